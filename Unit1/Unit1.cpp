@@ -1,0 +1,38 @@
+#include "Unit1.h"
+
+#include <QCoreApplication>
+#include <QScreen>
+
+#include "Cp1251.h"
+#include "Unit2.h"
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+  setupUi(this);
+  // A fixed single border with a window menu and a minimise box, no maximise.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  if (const QScreen* where = screen()) move(where->geometry().center() - rect().center());
+}
+
+void TForm1::Button3Click() { QCoreApplication::quit(); }
+
+void TForm1::Button2Click() {
+  if (!Form2) return;
+  Form2->show();
+  Form2->raise();
+  Form2->activateWindow();
+}
+
+std::string TForm1::Edit1Text() const { return ToCp1251(Edit1->text()); }
+bool TForm1::CheckBox1Checked() const { return CheckBox1->isChecked(); }
+bool TForm1::CheckBox2Checked() const { return CheckBox2->isChecked(); }
+
+// Compared as the logic sees the text, so a character with no Windows-1251
+// byte is not replaced by '?' when the prefix comes back unchanged.
+void TForm1::Write(QLineEdit* box, const std::string& text) {
+  if (ToCp1251(box->text()) == text) return;
+  box->setText(FromCp1251(text));
+}

@@ -1,0 +1,22 @@
+// The About window: product, version, description, links and a picture.
+#pragma once
+
+#include <QWidget>
+
+#include "ui_TForm2.h"
+
+class TForm2 : public QWidget, public Ui::TForm2 {
+  Q_OBJECT
+
+ public:
+  explicit TForm2(QWidget* parent = nullptr);
+
+ public slots:
+  void Button1Click();
+  void RxLabel1Click();
+  void RxLabel4Click();
+  void RxLabel6Click();
+  void RxLabel7Click();
+};
+
+extern TForm2* Form2;

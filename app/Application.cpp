@@ -1,0 +1,127 @@
+#include "Application.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFont>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <csignal>
+#include <exception>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "Cp1251.h"
+
+QString ExceptionBoxText(const QString& message) {
+  constexpr unsigned char FullStop = 0x2E;
+  if (!message.isEmpty() && Cp1251Code(message.back().unicode()) > FullStop)
+    return message + QLatin1Char('.');
+  return message;
+}
+
+namespace {
+
+int SignalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = ::write(SignalPipe[1], &byte, 1);
+}
+
+// The letter that an '&' in a caption marks, or a null character.
+QChar Mnemonic(const QString& caption) {
+  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != QLatin1Char('&')) continue;
+    if (caption[i + 1] != QLatin1Char('&')) return caption[i + 1].toUpper();
+    ++i;  // "&&" is a literal ampersand
+  }
+  return {};
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  // The layouts name the Windows fonts; these are metric-compatible with them.
+  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+  QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+  // Only closing the main form ends the program, whatever else is showing.
+  setQuitOnLastWindowClosed(false);
+  WatchTerminationSignals();
+}
+
+TApplication::~TApplication() {
+  while (!Forms_.empty()) Forms_.pop_back();
+}
+
+int TApplication::Run() {
+  if (MainForm_) MainForm_->show();
+  return exec();
+}
+
+// Logging off or shutting down sends SIGTERM or SIGHUP: end as Exit does.
+void TApplication::WatchTerminationSignals() {
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, SignalPipe) != 0) return;
+  SignalNotifier_ = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, this);
+  connect(SignalNotifier_, &QSocketNotifier::activated, this, [] {
+    char byte;
+    [[maybe_unused]] const ssize_t read = ::read(SignalPipe[0], &byte, 1);
+    QCoreApplication::quit();
+  });
+  struct sigaction action {};
+  action.sa_handler = OnTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    if (DialogKey(receiver, event)) return true;
+    const bool handled = QApplication::notify(receiver, event);
+    if (receiver == MainForm_ && event->type() == QEvent::Close && event->isAccepted())
+      QCoreApplication::quit();
+    return handled;
+  } catch (const std::exception& error) {
+    ShowException(QString::fromUtf8(error.what()));
+  } catch (...) {
+    ShowException(QStringLiteral("Неизвестная ошибка"));
+  }
+  return true;
+}
+
+void TApplication::ShowException(const QString& message) {
+  QMessageBox box(QMessageBox::Critical, Title_, ExceptionBoxText(message), QMessageBox::Ok,
+                  activeWindow());
+  box.exec();
+}
+
+// Enter presses a focused push button, and a mnemonic letter typed alone
+// presses its button while a button or check box has the focus.
+bool TApplication::DialogKey(QObject* receiver, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  auto* focused = qobject_cast<QAbstractButton*>(receiver);
+  if (!focused || !focused->hasFocus()) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+  if (mods != Qt::NoModifier) return false;
+
+  if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+    auto* button = qobject_cast<QPushButton*>(focused);
+    if (!button) return false;
+    button->click();
+    return true;
+  }
+  const QString text = key->text();
+  if (text.size() != 1 || !text[0].isLetterOrNumber()) return false;
+  const QChar letter = text[0].toUpper();
+  for (QAbstractButton* button : focused->window()->findChildren<QAbstractButton*>()) {
+    if (button->isVisible() && button->isEnabled() && Mnemonic(button->text()) == letter) {
+      button->click();
+      return true;
+    }
+  }
+  return false;
+}

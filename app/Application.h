@@ -1,0 +1,53 @@
+// The application object: title, forms it owns, the message loop with its
+// exception box, and the Windows dialog keys that Qt lacks.
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QSocketNotifier;
+
+// The text of the exception box: the message, with a full stop appended when
+// it is not empty and its last character's Windows-1251 code is above '.'.
+QString ExceptionBoxText(const QString& message);
+
+class TApplication : public QApplication {
+  Q_OBJECT
+
+ public:
+  TApplication(int& argc, char** argv);
+  ~TApplication() override;
+
+  void SetTitle(const QString& title) { Title_ = title; }
+  const QString& Title() const { return Title_; }
+
+  // Creates a form owned by the application. The first one created is the
+  // main form; later ones are its transient windows, so the program keeps
+  // one task-bar entry. Forms are destroyed in reverse order of creation.
+  template <class TForm>
+  void CreateForm(TForm*& reference) {
+    auto form = std::make_unique<TForm>(MainForm_);
+    reference = form.get();
+    if (!MainForm_) MainForm_ = form.get();
+    Forms_.push_back(std::move(form));
+  }
+  QWidget* MainForm() const { return MainForm_; }
+
+  // Shows the main form and runs the message loop until a terminate request.
+  int Run();
+
+  bool notify(QObject* receiver, QEvent* event) override;
+
+  void ShowException(const QString& message);
+
+ private:
+  bool DialogKey(QObject* receiver, QEvent* event);
+  void WatchTerminationSignals();
+
+  QString Title_;
+  QWidget* MainForm_ = nullptr;
+  std::vector<std::unique_ptr<QWidget>> Forms_;
+  QSocketNotifier* SignalNotifier_ = nullptr;
+};

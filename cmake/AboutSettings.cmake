@@ -1,0 +1,34 @@
+# The About window's credit line, link captions and link addresses: settings,
+# kept here together. Override any of them at configure time, for example
+#   cmake --preset default -DLARVIKS_SITE_URL=https://plates.example.org/
+set(LARVIKS_CREDIT_LINE "Для составителей каталогов номеров" CACHE STRING
+    "About window: the credit line under the title")
+set(LARVIKS_PAGE_URL "https://larviks.example.org/" CACHE STRING
+    "About window: the program's own page; its link shows this address")
+set(LARVIKS_FORUM_NAME "форума" CACHE STRING
+    "About window: the forum link's caption, its short name as it reads after \"с\"")
+set(LARVIKS_FORUM_URL "https://forum.example.org/" CACHE STRING
+    "About window: the forum's home page")
+set(LARVIKS_GREETING_NAME " коллегам!" CACHE STRING
+    "About window: the greeting link's caption: a space, who is greeted (dative), \"!\"")
+set(LARVIKS_GREETING_URL "https://colleagues.example.org/" CACHE STRING
+    "About window: the home page of the greeted site")
+set(LARVIKS_SITE_NAME "example.org" CACHE STRING
+    "About window: the web site link's caption, its domain name")
+set(LARVIKS_SITE_URL "https://example.org/" CACHE STRING
+    "About window: the web site's home page")
+
+foreach(url LARVIKS_PAGE_URL LARVIKS_FORUM_URL LARVIKS_GREETING_URL LARVIKS_SITE_URL)
+  if(NOT "${${url}}" MATCHES "^https://[A-Za-z0-9.-]+(/[^ \"\\\\]*)?$")
+    message(FATAL_ERROR "${url} must be a complete https address, not \"${${url}}\"")
+  endif()
+endforeach()
+
+# Written into a C++ header: quotes and backslashes escaped.
+foreach(setting CREDIT_LINE PAGE_URL FORUM_NAME FORUM_URL GREETING_NAME GREETING_URL SITE_NAME SITE_URL)
+  string(REPLACE "\\" "\\\\" value "${LARVIKS_${setting}}")
+  string(REPLACE "\"" "\\\"" value "${value}")
+  set(ABOUT_${setting} "${value}")
+endforeach()
+configure_file(${PROJECT_SOURCE_DIR}/Unit2/AboutSettings.h.in
+               ${PROJECT_BINARY_DIR}/generated/AboutSettings.h @ONLY)
