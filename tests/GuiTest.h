@@ -1,0 +1,74 @@
+// Widget tests run inside the program's own application object, with the
+// program's two forms created as start-up creates them.
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+
+#include "Application.h"
+#include "Unit1.h"
+#include "Unit2.h"
+
+#define LARVIKS_GUI_TEST_MAIN(TestClass)                    \
+  int main(int argc, char** argv) {                         \
+    TApplication application(argc, argv);                   \
+    application.SetTitle(QStringLiteral("Ларвикс"));        \
+    application.CreateForm(Form1);                          \
+    application.CreateForm(Form2);                          \
+    TestClass test;                                         \
+    QTEST_SET_MAIN_SOURCE_PATH                              \
+    return QTest::qExec(&test, argc, argv);                 \
+  }
+
+// Types text as a keyboard does, one key press with its text per character;
+// QTest::keyClicks takes Latin-1 only.
+inline void Type(QWidget* widget, const QString& text, Qt::KeyboardModifiers mods = {}) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    const QString character = text.mid(i, length);
+    const Qt::Key key = length == 2 ? Qt::Key_unknown : Qt::Key(character[0].toUpper().unicode());
+    QTest::sendKeyEvent(QTest::Click, widget, key, character, mods);
+    i += length - 1;
+  }
+}
+
+inline TApplication& App() { return *static_cast<TApplication*>(qApp); }
+
+// Makes `form` the active window and waits for it. isActiveWindow() is no test
+// here: the main form counts as active while its About dialog is.
+[[nodiscard]] inline bool Activate(QWidget* form) {
+  form->activateWindow();
+  return QTest::qWaitFor([form] { return QApplication::activeWindow() == form; });
+}
+
+// Back to the state of a fresh start: main form shown and active, About hidden,
+// every box empty and both options off.
+inline void ResetForms() {
+  Form2->hide();
+  Form1->CheckBox1->setChecked(false);
+  Form1->CheckBox2->setChecked(false);
+  for (QLineEdit* box : {Form1->Edit1, Form1->Edit2, Form1->Edit3}) box->clear();
+  Form1->show();
+  QVERIFY(Activate(Form1));
+  Form1->Edit1->setFocus(Qt::OtherFocusReason);
+}
+
+// Runs the message loop as start-up does, doing `action` from inside it, and
+// gives the exit code; the loop must end by itself within the timeout.
+template <class TAction>
+int RunLoop(TAction action, int timeoutMs = 5000) {
+  bool timedOut = false;
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    timedOut = true;
+    QCoreApplication::exit(99);
+  });
+  guard.start(timeoutMs);
+  QTimer::singleShot(0, qApp, action);
+  const int code = App().Run();
+  return timedOut ? -1 : code;
+}

@@ -1,0 +1,389 @@
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStyleOption>
+#include <csignal>
+#include <stdexcept>
+
+#include "GuiTest.h"
+#include "Series.h"
+#include "TestText.h"
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// What the builders give for the text a box holds, as the window shows it.
+QString StateList(const QString& prefix, TSeriesOptions o) {
+  return FromCp1251(BuildStateSeries(ToCp1251(prefix), o));
+}
+QString PrivateList(const QString& prefix, TSeriesOptions o) {
+  return FromCp1251(BuildPrivateSeries(ToCp1251(prefix), o));
+}
+
+QString WithoutMnemonic(QString caption) { return caption.remove(QLatin1Char('&')); }
+
+}  // namespace
+
+class TestForm1 : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { ResetForms(); }
+
+  void startsEmptyCentredAndFixed();
+  void captionsFitTheirControls();
+  void typingBuildsBothLists();
+  void finalStatesThroughKeys_data();
+  void finalStatesThroughKeys();
+  void pasteKeepsWhatFits_data();
+  void pasteKeepsWhatFits();
+  void charactersOutsideTheCodePage();
+  void togglesRunTheCycle();
+  void outputBoxesTriggerNothing();
+  void tabOrderAndSelection();
+  void mnemonicsAndEnter();
+  void aboutShowsOneWindow();
+  void exceptionText_data();
+  void exceptionText();
+  void exceptionBox();
+  void exitCodes_data();
+  void exitCodes();
+};
+
+void TestForm1::startsEmptyCentredAndFixed() {
+  QCOMPARE(Form1->windowTitle(), U("Ларвикс 1.2"));
+  QCOMPARE(Form1->size(), QSize(932, 252));
+  QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
+  QVERIFY(!(Form1->windowFlags() & Qt::WindowMaximizeButtonHint));
+  QVERIFY(Form1->windowFlags() & Qt::WindowMinimizeButtonHint);
+  const QRect screen = Form1->screen()->geometry();
+  // Centred; the client area is offset from the outer window by the frame.
+  QVERIFY((Form1->geometry().center() - screen.center()).manhattanLength() <= 8);
+  QCOMPARE(Form1->windowIcon().availableSizes().value(0), QSize(32, 27));
+  QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
+  QCOMPARE(Form1->Edit1->maxLength(), 2);
+  QVERIFY(!Form2->isVisible());
+  for (QLineEdit* box : {Form1->Edit1, Form1->Edit2, Form1->Edit3}) QVERIFY(box->text().isEmpty());
+}
+
+// Every caption, measured in the font actually used, fits inside its control.
+void TestForm1::captionsFitTheirControls() {
+  const QStringList families = {U("Liberation Sans"), U("Liberation Serif")};
+  for (QWidget* w : Form1->findChildren<QWidget*>()) {
+    QVERIFY2(families.contains(QFontInfo(w->font()).family()), qPrintable(w->objectName()));
+  }
+  QCOMPARE(QFontInfo(Form1->Label1->font()).pixelSize(), 16);
+  QVERIFY(QFontInfo(Form1->Label1->font()).bold());
+  QCOMPARE(QFontInfo(Form1->Edit3->font()).pixelSize(), 11);
+  QCOMPARE(QFontInfo(Form1->Edit2->font()).family(), U("Liberation Serif"));
+
+  auto fits = [](QWidget* w, const QString& text, const QRect& room) {
+    const QFontMetrics m(w->font());
+    const bool ok = m.horizontalAdvance(text) <= room.width() && m.height() <= room.height();
+    if (!ok) qWarning() << w->objectName() << m.horizontalAdvance(text) << m.height() << room;
+    return ok;
+  };
+  QVERIFY(fits(Form1->Label1, Form1->Label1->text(), Form1->Label1->contentsRect()));
+  for (QPushButton* b : {Form1->Button2, Form1->Button3}) {
+    QStyleOptionButton o;
+    o.initFrom(b);
+    QVERIFY(fits(b, WithoutMnemonic(b->text()), b->style()->subElementRect(QStyle::SE_PushButtonContents, &o, b)));
+  }
+  for (QCheckBox* c : {Form1->CheckBox1, Form1->CheckBox2}) {
+    QStyleOptionButton o;
+    o.initFrom(c);
+    QVERIFY(fits(c, c->text(), c->style()->subElementRect(QStyle::SE_CheckBoxContents, &o, c)));
+  }
+  for (QGroupBox* g : {Form1->GroupBox2, Form1->GroupBox3}) {
+    QStyleOptionGroupBox o;
+    o.initFrom(g);
+    o.text = g->title();
+    o.subControls = QStyle::SC_GroupBoxLabel;
+    const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, g);
+    QVERIFY(fits(g, g->title(), label));
+    QVERIFY(label.right() < g->width());
+  }
+}
+
+void TestForm1::typingBuildsBothLists() {
+  Type(Form1->Edit1, U("м"));
+  QCOMPARE(Form1->Edit1->text(), U("м"));  // one character stays as typed
+  QVERIFY(Form1->Edit2->text().isEmpty());
+  Type(Form1->Edit1, U("о"));
+  QCOMPARE(Form1->Edit1->text(), U("МО"));
+  QCOMPARE(Form1->Edit2->text(), U("МОА, МОБ, МОВ, МОГ, МОД, МОЕ, МОЖ, МОЗ, МОИ, МОК, МОЛ, МОМ, МОН, "
+                                   "МОО, МОП, МОР, МОС, МОТ, МОУ, МОФ, МОХ, МОЦ, МОЧ, МОШ, МОЩ, МОЭ, МОЮ, МОЯ"));
+  QCOMPARE(Form1->Edit3->text(), U("аМО, бМО, вМО, гМО, дМО, еМО, жМО, зМО, иМО, кМО, лМО, мМО, нМО, "
+                                   "оМО, пМО, рМО, сМО, тМО, уМО, фМО, хМО, цМО, чМО, шМО, эМО, юМО, яМО"));
+  Type(Form1->Edit1, U("Л"));  // a third character is refused
+  QCOMPARE(Form1->Edit1->text(), U("МО"));
+
+  QTest::keyClick(Form1->Edit1, Qt::Key_Backspace);
+  QCOMPARE(Form1->Edit1->text(), U("М"));
+  QVERIFY(Form1->Edit2->text().isEmpty() && Form1->Edit3->text().isEmpty());
+  QTest::keyClick(Form1->Edit1, Qt::Key_Backspace);
+  QVERIFY(Form1->Edit1->text().isEmpty());
+  QVERIFY(Form1->Edit2->text().isEmpty() && Form1->Edit3->text().isEmpty());
+  QVERIFY(Form1->DeepestCycle() <= 2);
+}
+
+void TestForm1::finalStatesThroughKeys_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<bool>("lowercase");
+  QTest::addColumn<bool>("noCommas");
+  QTest::addColumn<QString>("edit1");
+  QTest::addColumn<int>("edit2Length");
+  QTest::addColumn<int>("edit3Length");
+  QTest::newRow("МО") << U("МО") << false << false << U("МО") << 138 << 133;
+  QTest::newRow("МО lowercase") << U("МО") << true << false << U("мо") << 138 << 133;
+  QTest::newRow("мо no commas") << U("мо") << false << true << U("МО") << 111 << 107;
+  QTest::newRow("Мо lowercase") << U("Мо") << true << false << U("Мо") << 138 << 106;
+  QTest::newRow("М1 lowercase") << U("М1") << true << false << U("м") << 110 << 106;
+  QTest::newRow("М1") << U("М1") << false << false << U("М1") << 138 << 133;
+  QTest::newRow("12") << U("12") << false << false << QString() << 82 << 79;
+  QTest::newRow("12 lowercase") << U("12") << true << false << QString() << 82 << 79;
+}
+
+void TestForm1::finalStatesThroughKeys() {
+  QFETCH(QString, typed);
+  QFETCH(bool, lowercase);
+  QFETCH(bool, noCommas);
+  QFETCH(QString, edit1);
+  QFETCH(int, edit2Length);
+  QFETCH(int, edit3Length);
+  if (lowercase) QTest::mouseClick(Form1->CheckBox1, Qt::LeftButton);
+  if (noCommas) QTest::mouseClick(Form1->CheckBox2, Qt::LeftButton);
+  QSignalSpy changes(Form1->Edit1, &QLineEdit::textChanged);
+  Type(Form1->Edit1, typed);
+  QCOMPARE(Form1->Edit1->text(), edit1);
+  const TSeriesOptions o{lowercase, noCommas};
+  QCOMPARE(Form1->Edit2->text(), StateList(edit1, o));
+  QCOMPARE(Form1->Edit3->text(), PrivateList(edit1, o));
+  QCOMPARE(int(Form1->Edit2->text().size()), edit2Length);
+  QCOMPARE(int(Form1->Edit3->text().size()), edit3Length);
+  // Two keystrokes, and one more change only where the write-back changed the pair.
+  QCOMPARE(changes.count(), edit1 == typed ? 2 : 3);
+}
+
+void TestForm1::pasteKeepsWhatFits_data() {
+  QTest::addColumn<QString>("clipboard");
+  QTest::addColumn<QString>("edit1");
+  QTest::newRow("long word") << U("москва") << U("МО");
+  QTest::newRow("one letter") << U("м") << U("м");
+  QTest::newRow("digits") << U("1234") << QString();
+  QTest::newRow("emoji first") << U("😀мо") << U("😀");
+}
+
+void TestForm1::pasteKeepsWhatFits() {
+  QFETCH(QString, clipboard);
+  QFETCH(QString, edit1);
+  QApplication::clipboard()->setText(clipboard);
+  QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(Form1->Edit1->text(), edit1);
+  QVERIFY(Form1->Edit1->text().size() <= 2);
+  const bool pair = ToCp1251(clipboard.left(2)).size() == 2;
+  QCOMPARE(Form1->Edit2->text().isEmpty(), !pair);
+}
+
+// A character with no Windows-1251 byte reaches the logic as '?'; the box
+// keeps it when the prefix comes back unchanged.
+void TestForm1::charactersOutsideTheCodePage() {
+  Type(Form1->Edit1, U("日М"));
+  QCOMPARE(Form1->Edit1->text(), U("日М"));
+  QCOMPARE(Form1->Edit2->text(), StateList(U("?М"), {}));
+  QVERIFY(Form1->Edit2->text().startsWith(U("?МА, ?МБ")));
+
+  Form1->Edit1->clear();
+  Type(Form1->Edit1, U("αβ"));  // no letters: the prefix is empty
+  QVERIFY(Form1->Edit1->text().isEmpty());
+  QCOMPARE(Form1->Edit2->text().size(), 82);
+}
+
+void TestForm1::togglesRunTheCycle() {
+  Type(Form1->Edit1, U("МО"));
+  QTest::mouseClick(Form1->CheckBox1, Qt::LeftButton);
+  QCOMPARE(Form1->Edit1->text(), U("мо"));
+  QCOMPARE(Form1->Edit2->text(), StateList(U("мо"), {true, false}));
+  QCOMPARE(Form1->Edit3->text(), PrivateList(U("МО"), {}));
+  QTest::mouseClick(Form1->CheckBox1, Qt::LeftButton);
+  QCOMPARE(Form1->Edit1->text(), U("МО"));
+
+  Form1->CheckBox2->setFocus();
+  QTest::keyClick(Form1->CheckBox2, Qt::Key_Space);
+  QVERIFY(Form1->CheckBox2->isChecked());
+  QCOMPARE(Form1->Edit1->text(), U("МО"));
+  QCOMPARE(Form1->Edit2->text(), StateList(U("МО"), {false, true}));
+  QVERIFY(!Form1->Edit3->text().contains(QLatin1Char(',')));
+
+  // Over a short text a toggle empties both lists and changes nothing else.
+  Form1->Edit1->setFocus();
+  QTest::keyClick(Form1->Edit1, Qt::Key_Backspace);
+  QTest::mouseClick(Form1->CheckBox1, Qt::LeftButton);
+  QCOMPARE(Form1->Edit1->text(), U("М"));
+  QVERIFY(Form1->Edit2->text().isEmpty() && Form1->Edit3->text().isEmpty());
+}
+
+void TestForm1::outputBoxesTriggerNothing() {
+  Type(Form1->Edit1, U("МО"));
+  const QString list = Form1->Edit3->text();
+  Type(Form1->Edit2, U("xyz"));
+  QCOMPARE(Form1->Edit1->text(), U("МО"));
+  QCOMPARE(Form1->Edit3->text(), list);
+  QTest::mouseClick(Form1->CheckBox2, Qt::LeftButton);  // the next cycle replaces it
+  QCOMPARE(Form1->Edit2->text(), StateList(U("МО"), {false, true}));
+}
+
+void TestForm1::tabOrderAndSelection() {
+  Type(Form1->Edit1, U("МО"));
+  const QList<QWidget*> forward = {Form1->Edit2, Form1->Button2, Form1->Button3, Form1->CheckBox1,
+                                   Form1->Edit3, Form1->CheckBox2, Form1->Edit1};
+  for (QWidget* next : forward) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), next);
+  }
+  for (auto it = forward.rbegin() + 1; it != forward.rend(); ++it) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), *it);
+  }
+  QCOMPARE(QApplication::focusWidget(), Form1->Edit2);  // entered from the keyboard
+  QCOMPARE(Form1->Edit2->selectedText(), Form1->Edit2->text());
+  QTest::mouseClick(Form1->Edit3, Qt::LeftButton, {}, QPoint(40, 10));  // entered by mouse
+  QCOMPARE(QApplication::focusWidget(), Form1->Edit3);
+  QVERIFY(!Form1->Edit3->hasSelectedText());
+  QVERIFY(Form1->Edit3->createStandardContextMenu() != nullptr);
+}
+
+void TestForm1::mnemonicsAndEnter() {
+  // Alt+п from the prefix box shows the About window.
+  Type(Form1->Edit1, U("п"), Qt::AltModifier);
+  QTRY_VERIFY(Form2->isVisible());  // a mnemonic clicks after a short animation
+  Form2->hide();
+
+  // Alone, "п" is typed into an edit box ...
+  QVERIFY(Activate(Form1));
+  Form1->Edit1->setFocus();
+  Type(Form1->Edit1, U("п"));
+  QCOMPARE(Form1->Edit1->text(), U("п"));
+  QVERIFY(!Form2->isVisible());
+  // ... and presses About while a button or check box has the focus.
+  Form1->CheckBox1->setFocus();
+  Type(Form1->CheckBox1, U("п"));
+  QVERIFY(Form2->isVisible());
+  QVERIFY(!Form1->CheckBox1->isChecked());
+  Form2->hide();
+
+  QVERIFY(Activate(Form1));
+  Form1->Button2->setFocus();
+  QTest::keyClick(Form1->Button2, Qt::Key_Return);
+  QVERIFY(Form2->isVisible());
+}
+
+void TestForm1::aboutShowsOneWindow() {
+  const int windows = int(QApplication::topLevelWidgets().size());
+  QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+  QVERIFY(Form2->isVisible());
+  QTRY_COMPARE(QApplication::activeWindow(), Form2);
+  QVERIFY(Activate(Form1));
+  QTest::mouseClick(Form1->Button2, Qt::LeftButton);  // raises and activates the same one
+  QTRY_COMPARE(QApplication::activeWindow(), Form2);
+  QCOMPARE(int(QApplication::topLevelWidgets().size()), windows);
+  QCOMPARE(Form2->parentWidget(), Form1);  // a transient of the main window
+}
+
+void TestForm1::exceptionText_data() {
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("empty") << QString() << QString();
+  QTest::newRow("letter") << U("Сбой") << U("Сбой.");
+  QTest::newRow("full stop") << U("Готово.") << U("Готово.");
+  QTest::newRow("exclamation") << U("Внимание!") << U("Внимание!");
+  QTest::newRow("comma") << U("a,") << U("a,");
+  QTest::newRow("hyphen") << U("a-") << U("a-");
+  QTest::newRow("space") << U("a ") << U("a ");
+  QTest::newRow("closing bracket") << U("(a)") << U("(a)");
+  QTest::newRow("slash, just above") << U("a/") << U("a/.");
+  QTest::newRow("digit") << U("1") << U("1.");
+  QTest::newRow("guillemet, high byte") << U("«a»") << U("«a».");
+  QTest::newRow("euro, high byte") << U("5 €") << U("5 €.");
+  QTest::newRow("outside the code page") << U("日") << U("日.");
+}
+
+void TestForm1::exceptionText() {
+  QFETCH(QString, message);
+  QFETCH(QString, shown);
+  QCOMPARE(ExceptionBoxText(message), shown);
+}
+
+// An exception escaping a handler is shown in the box and the program goes on.
+void TestForm1::exceptionBox() {
+  QPushButton thrower(Form1->GroupBox1);
+  thrower.setGeometry(0, 0, 20, 20);
+  thrower.show();
+  bool restRan = false;
+  connect(&thrower, &QPushButton::clicked, this, [&] {
+    throw std::runtime_error("Сбой генерации");
+    restRan = true;
+  });
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  int buttons = 0;
+  QTimer::singleShot(0, this, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QVERIFY(box);
+    title = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    buttons = int(box->buttons().size());
+    box->button(QMessageBox::Ok)->click();
+  });
+  QTest::mouseClick(&thrower, Qt::LeftButton);
+  QCOMPARE(title, U("Ларвикс"));
+  QCOMPARE(text, U("Сбой генерации."));
+  QCOMPARE(icon, QMessageBox::Critical);
+  QCOMPARE(buttons, 1);
+  QVERIFY(!restRan);
+  Type(Form1->Edit1, U("мо"));
+  QCOMPARE(Form1->Edit1->text(), U("МО"));
+}
+
+void TestForm1::exitCodes_data() {
+  QTest::addColumn<int>("way");
+  QTest::newRow("Exit button") << 0;
+  QTest::newRow("Alt+х") << 1;
+  QTest::newRow("close box") << 2;
+  QTest::newRow("close while About shows") << 3;
+  QTest::newRow("terminate signal") << 4;
+}
+
+void TestForm1::exitCodes() {
+  QFETCH(int, way);
+  const int code = RunLoop([way] {
+    switch (way) {
+      case 0: QTest::mouseClick(Form1->Button3, Qt::LeftButton); break;
+      case 1: Type(Form1->Edit1, U("х"), Qt::AltModifier); break;
+      case 2: Form1->close(); break;
+      case 3:
+        Form1->Button2->click();
+        Form1->close();
+        break;
+      case 4: ::raise(SIGTERM); break;
+    }
+  });
+  QCOMPARE(code, 0);
+  // Closing the About window alone never ends the program.
+  QCOMPARE(RunLoop([] {
+             Form1->Button2->click();
+             Form2->close();
+             QTimer::singleShot(50, qApp, [] { QCoreApplication::exit(7); });
+           }), 7);
+}
+
+LARVIKS_GUI_TEST_MAIN(TestForm1)
+#include "tst_form1.moc"
