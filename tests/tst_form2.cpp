@@ -1,0 +1,210 @@
+#include <QDesktopServices>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+
+#include "GuiTest.h"
+#include "RxLabel.h"
+
+namespace {
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+}  // namespace
+
+class TestForm2 : public QObject {
+  Q_OBJECT
+ public slots:
+  void Opened(const QUrl& url) { Requests << url; }
+
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanupTestCase();
+
+  void shownHiddenAtStartAndFixed();
+  void aboutButtonShowsRaisesOneInstance();
+  void keysThatHide_data();
+  void keysThatHide();
+  void escapeAndMovesStay();
+  void links_data();
+  void links();
+  void clicksThatOpenNothing();
+  void pictureShowsItsLeftColumns();
+  void labelsFitTheirCaptions();
+  void rxLabelDrawsShadowAndKeepsArrow();
+
+ private:
+  QList<QUrl> Requests;
+};
+
+void TestForm2::initTestCase() {
+  for (const char* scheme : {"https", "http", "file"})
+    QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Opened");
+}
+
+void TestForm2::cleanupTestCase() {
+  for (const char* scheme : {"https", "http", "file"})
+    QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+}
+
+void TestForm2::init() {
+  ResetForms();
+  Requests.clear();
+}
+
+void TestForm2::shownHiddenAtStartAndFixed() {
+  QVERIFY(!Form2->isVisible());
+  QCOMPARE(Form2->windowTitle(), U("О программе..."));
+  QCOMPARE(Form2->size(), QSize(442, 327));
+  QCOMPARE(Form2->minimumSize(), Form2->maximumSize());
+  const Qt::WindowFlags flags = Form2->windowFlags();
+  QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+  QVERIFY(flags & Qt::WindowCloseButtonHint);
+  QCOMPARE(Form2->Label1->text(), U("Ларвикс, версия 1.2"));
+  QVERIFY(Form2->Label6->text().endsWith(U("работы над ")));
+}
+
+void TestForm2::aboutButtonShowsRaisesOneInstance() {
+  QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+  QVERIFY(Form2->isVisible());
+  QCOMPARE(Form2->pos(), QPoint(400, 295));
+  QTRY_COMPARE(QApplication::activeWindow(), Form2);
+  QCOMPARE(QApplication::focusWidget(), Form2->Button1);
+  QVERIFY(Form1->isVisible());  // the main window stays usable meanwhile
+
+  QWidget* const first = Form2;
+  QVERIFY(Activate(Form1));
+  Form1->Button2->click();
+  QTRY_COMPARE(QApplication::activeWindow(), first);
+  QCOMPARE(Form1->findChildren<TForm2*>().size(), 1);
+}
+
+// Each of these hides the window and nothing else.
+void TestForm2::keysThatHide_data() {
+  QTest::addColumn<QString>("how");
+  for (const char* how : {"click", "enter", "space", "letter alone", "alt+letter", "close box"})
+    QTest::newRow(how) << QString::fromLatin1(how);
+}
+
+void TestForm2::keysThatHide() {
+  QFETCH(QString, how);
+  Form1->Button2->click();
+  QTRY_COMPARE(QApplication::focusWidget(), Form2->Button1);
+  QPushButton* close = Form2->Button1;
+  if (how == "click") QTest::mouseClick(close, Qt::LeftButton);
+  if (how == "enter") QTest::keyClick(close, Qt::Key_Return);
+  if (how == "space") QTest::keyClick(close, Qt::Key_Space);
+  if (how == "letter alone") Type(close, U("з"));
+  if (how == "alt+letter") Type(close, U("З"), Qt::AltModifier);
+  if (how == "close box") Form2->close();
+  QTRY_VERIFY(!Form2->isVisible());
+  QVERIFY(Form1->isVisible());
+}
+
+void TestForm2::escapeAndMovesStay() {
+  Form1->Button2->click();
+  QTRY_COMPARE(QApplication::focusWidget(), Form2->Button1);
+  QTest::keyClick(Form2->Button1, Qt::Key_Escape);
+  QTest::qWait(50);
+  QVERIFY(Form2->isVisible());
+
+  Form2->move(120, 80);  // where the user left it, it comes back
+  Form2->Button1->click();
+  QVERIFY(!Form2->isVisible());
+  Form1->Button2->click();
+  QCOMPARE(Form2->pos(), QPoint(120, 80));
+  Form2->move(400, 295);
+}
+
+void TestForm2::links_data() {
+  QTest::addColumn<QString>("label");
+  QTest::addColumn<QUrl>("address");
+  QTest::newRow("program page") << "RxLabel1" << QUrl(U("https://larviks.example.org/"));
+  QTest::newRow("forum") << "RxLabel4" << QUrl(U("https://forum.example.org/"));
+  QTest::newRow("greeted site") << "RxLabel6" << QUrl(U("https://colleagues.example.org/"));
+  QTest::newRow("web site") << "RxLabel7" << QUrl(U("https://example.org/"));
+}
+
+// One request per click, of the label's fixed address; the window stays.
+void TestForm2::links() {
+  QFETCH(QString, label);
+  QFETCH(QUrl, address);
+  Form1->Button2->click();
+  auto* link = Form2->findChild<TRxLabel*>(label);
+  QVERIFY(link);
+  QTest::mouseClick(link, Qt::LeftButton);
+  QCOMPARE(Requests, QList<QUrl>{address});
+  QTest::mouseClick(link, Qt::LeftButton);
+  QCOMPARE(Requests, (QList<QUrl>{address, address}));
+  QVERIFY(Form2->isVisible());
+  if (label == "RxLabel1") QCOMPARE(link->text(), address.toString());
+}
+
+void TestForm2::clicksThatOpenNothing() {
+  Form1->Button2->click();
+  for (QWidget* w : std::initializer_list<QWidget*>{Form2->Label1, Form2->Label3, Form2->Image1,
+                                                    Form2->RxLabel2, Form2->RxLabel3, Form2->RxLabel5})
+    QTest::mouseClick(w, Qt::LeftButton);
+  // Only a left press and release inside a link label is a click.
+  QTest::mouseClick(Form2->RxLabel7, Qt::RightButton);
+  QTest::mousePress(Form2->RxLabel7, Qt::LeftButton);
+  QTest::mouseRelease(Form2->RxLabel7, Qt::LeftButton, {}, QPoint(-5, -5));
+  QVERIFY(Requests.isEmpty());
+  QVERIFY(Form2->isVisible());
+}
+
+void TestForm2::pictureShowsItsLeftColumns() {
+  const QImage picture(QStringLiteral(":/Image1.bmp"));
+  QCOMPARE(picture.size(), QSize(125, 59));
+  QCOMPARE(Form2->Image1->size(), QSize(121, 59));
+  Form1->Button2->click();
+  const QImage shown = Form2->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QCOMPARE(shown, picture.copy(0, 0, 121, 59).convertToFormat(QImage::Format_RGB32));
+  QCOMPARE(Form2->Image1->parentWidget(), Form2->Panel1);
+  QCOMPARE(Form2->Image1->pos(), QPoint(6, 6));
+}
+
+// Labels keep the left edges of the layout and take the width of their text.
+void TestForm2::labelsFitTheirCaptions() {
+  struct Edge { QWidget* label; int left; };
+  const Edge edges[] = {{Form2->Label1, 95},   {Form2->Label2, 34},   {Form2->Label6, 16},
+                        {Form2->RxLabel1, 82}, {Form2->RxLabel4, 198}, {Form2->RxLabel6, 253},
+                        {Form2->RxLabel7, 58}};
+  for (const Edge& e : edges) QCOMPARE(e.label->x(), e.left);
+  for (TRxLabel* rx : Form2->findChildren<TRxLabel*>()) {
+    const QFontMetrics m(rx->font());
+    QCOMPARE(rx->width(), m.horizontalAdvance(rx->text()) + 1);
+    QCOMPARE(rx->height(), m.height() + 1);
+    QVERIFY2(rx->geometry().right() < Form2->GroupBox1->width(), qPrintable(rx->objectName()));
+  }
+  for (QLabel* label : Form2->GroupBox1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    QVERIFY(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width());
+    QVERIFY2(label->geometry().right() < Form2->GroupBox1->width(), qPrintable(label->objectName()));
+  }
+  QCOMPARE(QFontInfo(Form2->Label1->font()).pixelSize(), 16);
+  QCOMPARE(QFontInfo(Form2->Label2->font()).pixelSize(), 13);
+  QCOMPARE(QFontInfo(Form2->RxLabel4->font()).pixelSize(), 11);
+  QVERIFY(QFontInfo(Form2->RxLabel4->font()).bold());
+  QCOMPARE(Form2->RxLabel4->palette().color(QPalette::WindowText), QColor(Qt::blue));
+}
+
+void TestForm2::rxLabelDrawsShadowAndKeepsArrow() {
+  Form1->Button2->click();
+  TRxLabel* label = Form2->RxLabel7;
+  const QImage image = label->grab().toImage();
+  const QPalette& p = label->palette();
+  bool shadow = false, text = false;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      shadow |= image.pixelColor(x, y) == p.color(QPalette::Light);
+      text |= image.pixelColor(x, y) == p.color(QPalette::WindowText);
+    }
+  }
+  QVERIFY(shadow && text);
+  QCOMPARE(image.pixelColor(image.width() - 1, image.height() - 1), p.color(QPalette::Window));
+  QCOMPARE(label->cursor().shape(), Qt::ArrowCursor);
+  QVERIFY(!label->testAttribute(Qt::WA_Hover));
+}
+
+LARVIKS_GUI_TEST_MAIN(TestForm2)
+#include "tst_form2.moc"
