@@ -1,11 +1,15 @@
 // Figures for the series logic and the update cycle; not a pass/fail test.
 #include <benchmark/benchmark.h>
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <string>
 
 #include "AllocationCounter.h"
+#include "Application.h"
 #include "MemoryForm.h"
 #include "Series.h"
+#include "Unit1.h"
 
 namespace {
 
@@ -71,6 +75,34 @@ void BM_CycleWithNestedWriteBack(benchmark::State& state) {
 }
 BENCHMARK(BM_CycleWithNestedWriteBack);
 
+// A key typed into the real window's prefix box (offscreen): "о" after "М",
+// so the cycle runs to the end and writes both lists.
+void BM_TypeIntoMainWindow(benchmark::State& state) {
+  TForm1 form;
+  form.show();
+  const QString first = QString::fromUtf8("М");
+  const QString second = QString::fromUtf8("о");
+  const long before = AllocationCount();
+  for (auto _ : state) {
+    state.PauseTiming();
+    form.Edit1->setText(first);
+    form.Edit1->end(false);
+    state.ResumeTiming();
+    QKeyEvent press(QEvent::KeyPress, second.toUpper()[0].unicode(), Qt::NoModifier, second);
+    QCoreApplication::sendEvent(form.Edit1, &press);
+  }
+  CountAllocations(state, before);
+  if (form.Edit3->text().size() != 133) state.SkipWithError("the lists were not written");
+}
+BENCHMARK(BM_TypeIntoMainWindow);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  TApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
