@@ -2,8 +2,11 @@
 #include "Unit1.h"
 #include "Unit2.h"
 
-int main(int argc, char** argv) {
-  TApplication application(argc, argv);
+int main(int, char** argv) {
+  // The program takes no arguments; Qt would otherwise act on some (-style, -platform).
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0], nullptr};
+  TApplication application(qtArgc, qtArgv);
   application.SetTitle(QStringLiteral("Ларвикс"));
   application.CreateForm(Form1);
   application.CreateForm(Form2);

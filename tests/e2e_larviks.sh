@@ -40,7 +40,7 @@ wait_window() {
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
 expect_eq() { [ "$2" = "$3" ] || fail "$1: expected '$3', got '$2'"; }
 
-"$larviks" --ignored-argument >"$work/out.log" 2>&1 &
+"$larviks" -style windows -reverse >"$work/out.log" 2>&1 &
 pid=$!
 main=$(wait_window "Ларвикс 1.2") || fail "the main window never showed"
 expect_eq "title" "$(xdotool getwindowname "$main")" "Ларвикс 1.2"
