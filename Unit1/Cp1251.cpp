@@ -5,6 +5,7 @@
 namespace {
 
 // Bytes 0x80 to 0xBF; 0x98 has no character and keeps its C1 code point.
+// clang-format off
 constexpr std::array<char16_t, 64> High = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
     0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
@@ -15,6 +16,7 @@ constexpr std::array<char16_t, 64> High = {
     0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
 };
+// clang-format on
 
 constexpr char16_t CyrillicA = 0x0410;  // А..я follow in byte order from 0xC0
 
@@ -22,7 +24,8 @@ constexpr char16_t CyrillicA = 0x0410;  // А..я follow in byte order from 0xC0
 
 unsigned char Cp1251Code(char32_t c) {
   if (c < 0x80) return static_cast<unsigned char>(c);
-  if (c >= CyrillicA && c < CyrillicA + 64) return static_cast<unsigned char>(0xC0 + (c - CyrillicA));
+  if (c >= CyrillicA && c < CyrillicA + 64)
+    return static_cast<unsigned char>(0xC0 + (c - CyrillicA));
   for (std::size_t i = 0; i < High.size(); ++i)
     if (High[i] == c) return static_cast<unsigned char>(0x80 + i);
   return '?';
@@ -48,7 +51,9 @@ QString FromCp1251(std::string_view bytes) {
   QChar* out = text.data();
   for (char b : bytes) {
     const auto c = static_cast<unsigned char>(b);
-    *out++ = QChar(c < 0x80 ? char16_t(c) : c < 0xC0 ? High[c - 0x80] : char16_t(CyrillicA + (c - 0xC0)));
+    *out++ = QChar(c < 0x80   ? char16_t(c)
+                   : c < 0xC0 ? High[c - 0x80]
+                              : char16_t(CyrillicA + (c - 0xC0)));
   }
   return text;
 }

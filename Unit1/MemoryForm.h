@@ -17,8 +17,14 @@ class TMemoryForm : public TSeriesForm {
   // The user's side: a new text of Edit1 raises its change event, as a
   // keystroke or paste does; a click flips a check box and raises its click.
   void TypeEdit1(const std::string& text) { WriteEdit1(text); }
-  void ClickCheckBox1() { CheckBox1 = !CheckBox1; CheckBox1Click(); }
-  void ClickCheckBox2() { CheckBox2 = !CheckBox2; CheckBox2Click(); }
+  void ClickCheckBox1() {
+    CheckBox1 = !CheckBox1;
+    CheckBox1Click();
+  }
+  void ClickCheckBox2() {
+    CheckBox2 = !CheckBox2;
+    CheckBox2Click();
+  }
 
   int Edit1Changes = 0;  // change events Edit1 has raised
 

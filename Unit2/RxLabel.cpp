@@ -44,8 +44,8 @@ void TRxLabel::mousePressEvent(QMouseEvent* event) {
 }
 
 void TRxLabel::mouseReleaseEvent(QMouseEvent* event) {
-  const bool click = event->button() == Qt::LeftButton && Pressed_ &&
-                     rect().contains(event->position().toPoint());
+  const bool click =
+      event->button() == Qt::LeftButton && Pressed_ && rect().contains(event->position().toPoint());
   if (event->button() == Qt::LeftButton) Pressed_ = false;
   if (click) emit Click();
   QWidget::mouseReleaseEvent(event);

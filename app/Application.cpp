@@ -7,11 +7,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSocketNotifier>
-#include <csignal>
 #include <exception>
 
+#ifdef Q_OS_UNIX
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <csignal>
+#endif
 
 #include "Cp1251.h"
 
@@ -24,12 +27,14 @@ QString ExceptionBoxText(const QString& message) {
 
 namespace {
 
+#ifdef Q_OS_UNIX
 int SignalPipe[2] = {-1, -1};
 
 void OnTerminationSignal(int) {
   const char byte = 1;
   [[maybe_unused]] const ssize_t written = ::write(SignalPipe[1], &byte, 1);
 }
+#endif
 
 // The letter that an '&' in a caption marks, or a null character.
 QChar Mnemonic(const QString& caption) {
@@ -62,10 +67,12 @@ int TApplication::Run() {
 }
 
 // Logging off or shutting down sends SIGTERM or SIGHUP: end as Exit does.
+// Windows ends the session through Qt itself.
 void TApplication::WatchTerminationSignals() {
+#ifdef Q_OS_UNIX
   if (::socketpair(AF_UNIX, SOCK_STREAM, 0, SignalPipe) != 0) return;
-  SignalNotifier_ = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, this);
-  connect(SignalNotifier_, &QSocketNotifier::activated, this, [] {
+  auto* notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, this);
+  connect(notifier, &QSocketNotifier::activated, this, [] {
     char byte;
     [[maybe_unused]] const ssize_t read = ::read(SignalPipe[0], &byte, 1);
     QCoreApplication::quit();
@@ -75,6 +82,7 @@ void TApplication::WatchTerminationSignals() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   for (int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
+#endif
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

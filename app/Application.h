@@ -7,8 +7,6 @@
 #include <memory>
 #include <vector>
 
-class QSocketNotifier;
-
 // The text of the exception box: the message, with a full stop appended when
 // it is not empty and its last character's Windows-1251 code is above '.'.
 QString ExceptionBoxText(const QString& message);
@@ -49,5 +47,4 @@ class TApplication : public QApplication {
   QString Title_;
   QWidget* MainForm_ = nullptr;
   std::vector<std::unique_ptr<QWidget>> Forms_;
-  QSocketNotifier* SignalNotifier_ = nullptr;
 };

@@ -17,8 +17,8 @@ const std::string Pair = "\xEC\xEE";    // "мо"
 const std::string Prefix = "\xCC\xCE";  // "МО"
 
 void CountAllocations(benchmark::State& state, long before) {
-  state.counters["allocs/iter"] = benchmark::Counter(
-      double(AllocationCount() - before) / double(state.iterations()));
+  state.counters["allocs/iter"] =
+      benchmark::Counter(double(AllocationCount() - before) / double(state.iterations()));
 }
 
 void BM_CopyFinishedList(benchmark::State& state) {

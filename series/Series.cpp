@@ -13,12 +13,8 @@ constexpr unsigned char NoShift = 0;
 bool IsCapital(unsigned char c) { return c >= 0xC0 && c <= 0xDF; }
 bool IsSmall(unsigned char c) { return c >= 0xE0; }
 
-bool IsTargetCase(unsigned char c, bool lowercase) {
-  return lowercase ? IsSmall(c) : IsCapital(c);
-}
-bool IsOtherCase(unsigned char c, bool lowercase) {
-  return lowercase ? IsCapital(c) : IsSmall(c);
-}
+bool IsTargetCase(unsigned char c, bool lowercase) { return lowercase ? IsSmall(c) : IsCapital(c); }
+bool IsOtherCase(unsigned char c, bool lowercase) { return lowercase ? IsCapital(c) : IsSmall(c); }
 
 // The first two positions of a text; a missing one reads as 0, which is no letter.
 unsigned char At(std::string_view text, std::size_t i) {
@@ -68,8 +64,7 @@ std::string JoinEntries(TEntries entries, std::string_view affix, TSeriesOptions
 std::string NormalisePrefix(std::string_view pair, bool lowercase) {
   const unsigned char first = At(pair, 0);
   const unsigned char second = At(pair, 1);
-  if (IsTargetCase(first, lowercase) || IsTargetCase(second, lowercase))
-    return std::string(pair);
+  if (IsTargetCase(first, lowercase) || IsTargetCase(second, lowercase)) return std::string(pair);
   char prefix[2];
   std::size_t length = 0;
   for (unsigned char c : {first, second}) {

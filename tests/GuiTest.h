@@ -12,15 +12,15 @@
 #include "Unit1.h"
 #include "Unit2.h"
 
-#define LARVIKS_GUI_TEST_MAIN(TestClass)                    \
-  int main(int argc, char** argv) {                         \
-    TApplication application(argc, argv);                   \
-    application.SetTitle(QStringLiteral("Ларвикс"));        \
-    application.CreateForm(Form1);                          \
-    application.CreateForm(Form2);                          \
-    TestClass test;                                         \
-    QTEST_SET_MAIN_SOURCE_PATH                              \
-    return QTest::qExec(&test, argc, argv);                 \
+#define LARVIKS_GUI_TEST_MAIN(TestClass)             \
+  int main(int argc, char** argv) {                  \
+    TApplication application(argc, argv);            \
+    application.SetTitle(QStringLiteral("Ларвикс")); \
+    application.CreateForm(Form1);                   \
+    application.CreateForm(Form2);                   \
+    TestClass test;                                  \
+    QTEST_SET_MAIN_SOURCE_PATH                       \
+    return QTest::qExec(&test, argc, argv);          \
   }
 
 // Types text as a keyboard does, one key press with its text per character;
@@ -68,7 +68,10 @@ int RunLoop(TAction action, int timeoutMs = 5000) {
     QCoreApplication::exit(99);
   });
   guard.start(timeoutMs);
-  QTimer::singleShot(0, qApp, action);
+  QTimer start;
+  start.setSingleShot(true);
+  QObject::connect(&start, &QTimer::timeout, action);
+  start.start(0);
   const int code = App().Run();
   return timedOut ? -1 : code;
 }

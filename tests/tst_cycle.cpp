@@ -48,12 +48,12 @@ void TestCycle::finalStates_data() {
                                 << W("МОЮ МОЯ") << 111 << W("аМО бМО") << W("юМО яМО") << 107;
   QTest::newRow("Мо lowercase") << W("Мо") << true << false << W("Мо") << W("Моа, Моб")
                                 << W("Мою, Моя") << 138 << W("аО, бО") << W("юО, яО") << 106;
-  QTest::newRow("М1 lowercase") << W("М1") << true << false << W("м") << W("ма, мб")
-                                << W("мю, мя") << 110 << W("аМ, бМ") << W("юМ, яМ") << 106;
+  QTest::newRow("М1 lowercase") << W("М1") << true << false << W("м") << W("ма, мб") << W("мю, мя")
+                                << 110 << W("аМ, бМ") << W("юМ, яМ") << 106;
   QTest::newRow("М1") << W("М1") << false << false << W("М1") << W("М1А, М1Б") << W("М1Ю, М1Я")
                       << 138 << W("аМ1, бМ1") << W("юМ1, яМ1") << 133;
-  QTest::newRow("12") << W("12") << false << false << std::string() << W("А, Б") << W("Ю, Я")
-                      << 82 << W("а, б") << W("ю, я") << 79;
+  QTest::newRow("12") << W("12") << false << false << std::string() << W("А, Б") << W("Ю, Я") << 82
+                      << W("а, б") << W("ю, я") << 79;
   QTest::newRow("12 lowercase") << W("12") << true << false << std::string() << W("а, б")
                                 << W("ю, я") << 82 << W("а, б") << W("ю, я") << 79;
 }

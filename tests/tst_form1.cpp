@@ -94,7 +94,8 @@ void TestForm1::captionsFitTheirControls() {
   for (QPushButton* b : {Form1->Button2, Form1->Button3}) {
     QStyleOptionButton o;
     o.initFrom(b);
-    QVERIFY(fits(b, WithoutMnemonic(b->text()), b->style()->subElementRect(QStyle::SE_PushButtonContents, &o, b)));
+    QVERIFY(fits(b, WithoutMnemonic(b->text()),
+                 b->style()->subElementRect(QStyle::SE_PushButtonContents, &o, b)));
   }
   for (QCheckBox* c : {Form1->CheckBox1, Form1->CheckBox2}) {
     QStyleOptionButton o;
@@ -106,7 +107,8 @@ void TestForm1::captionsFitTheirControls() {
     o.initFrom(g);
     o.text = g->title();
     o.subControls = QStyle::SC_GroupBoxLabel;
-    const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, g);
+    const QRect label =
+        g->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, g);
     QVERIFY(fits(g, g->title(), label));
     QVERIFY(label.right() < g->width());
   }
@@ -118,10 +120,12 @@ void TestForm1::typingBuildsBothLists() {
   QVERIFY(Form1->Edit2->text().isEmpty());
   Type(Form1->Edit1, U("о"));
   QCOMPARE(Form1->Edit1->text(), U("МО"));
-  QCOMPARE(Form1->Edit2->text(), U("МОА, МОБ, МОВ, МОГ, МОД, МОЕ, МОЖ, МОЗ, МОИ, МОК, МОЛ, МОМ, МОН, "
-                                   "МОО, МОП, МОР, МОС, МОТ, МОУ, МОФ, МОХ, МОЦ, МОЧ, МОШ, МОЩ, МОЭ, МОЮ, МОЯ"));
-  QCOMPARE(Form1->Edit3->text(), U("аМО, бМО, вМО, гМО, дМО, еМО, жМО, зМО, иМО, кМО, лМО, мМО, нМО, "
-                                   "оМО, пМО, рМО, сМО, тМО, уМО, фМО, хМО, цМО, чМО, шМО, эМО, юМО, яМО"));
+  QCOMPARE(Form1->Edit2->text(),
+           U("МОА, МОБ, МОВ, МОГ, МОД, МОЕ, МОЖ, МОЗ, МОИ, МОК, МОЛ, МОМ, МОН, "
+             "МОО, МОП, МОР, МОС, МОТ, МОУ, МОФ, МОХ, МОЦ, МОЧ, МОШ, МОЩ, МОЭ, МОЮ, МОЯ"));
+  QCOMPARE(Form1->Edit3->text(),
+           U("аМО, бМО, вМО, гМО, дМО, еМО, жМО, зМО, иМО, кМО, лМО, мМО, нМО, "
+             "оМО, пМО, рМО, сМО, тМО, уМО, фМО, хМО, цМО, чМО, шМО, эМО, юМО, яМО"));
   Type(Form1->Edit1, U("Л"));  // a third character is refused
   QCOMPARE(Form1->Edit1->text(), U("МО"));
 
@@ -242,7 +246,7 @@ void TestForm1::outputBoxesTriggerNothing() {
 
 void TestForm1::tabOrderAndSelection() {
   Type(Form1->Edit1, U("МО"));
-  const QList<QWidget*> forward = {Form1->Edit2, Form1->Button2, Form1->Button3, Form1->CheckBox1,
+  const QList<QWidget*> forward = {Form1->Edit2, Form1->Button2,   Form1->Button3, Form1->CheckBox1,
                                    Form1->Edit3, Form1->CheckBox2, Form1->Edit1};
   for (QWidget* next : forward) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -366,14 +370,22 @@ void TestForm1::exitCodes() {
   QFETCH(int, way);
   const int code = RunLoop([way] {
     switch (way) {
-      case 0: QTest::mouseClick(Form1->Button3, Qt::LeftButton); break;
-      case 1: Type(Form1->Edit1, U("х"), Qt::AltModifier); break;
-      case 2: Form1->close(); break;
+      case 0:
+        QTest::mouseClick(Form1->Button3, Qt::LeftButton);
+        break;
+      case 1:
+        Type(Form1->Edit1, U("х"), Qt::AltModifier);
+        break;
+      case 2:
+        Form1->close();
+        break;
       case 3:
         Form1->Button2->click();
         Form1->close();
         break;
-      case 4: ::raise(SIGTERM); break;
+      case 4:
+        ::raise(SIGTERM);
+        break;
     }
   });
   QCOMPARE(code, 0);
@@ -382,7 +394,8 @@ void TestForm1::exitCodes() {
              Form1->Button2->click();
              Form2->close();
              QTimer::singleShot(50, qApp, [] { QCoreApplication::exit(7); });
-           }), 7);
+           }),
+           7);
 }
 
 LARVIKS_GUI_TEST_MAIN(TestForm1)

@@ -142,8 +142,9 @@ void TestForm2::links() {
 
 void TestForm2::clicksThatOpenNothing() {
   Form1->Button2->click();
-  for (QWidget* w : std::initializer_list<QWidget*>{Form2->Label1, Form2->Label3, Form2->Image1,
-                                                    Form2->RxLabel2, Form2->RxLabel3, Form2->RxLabel5})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{Form2->Label1, Form2->Label3, Form2->Image1, Form2->RxLabel2,
+                                       Form2->RxLabel3, Form2->RxLabel5})
     QTest::mouseClick(w, Qt::LeftButton);
   // Only a left press and release inside a link label is a click.
   QTest::mouseClick(Form2->RxLabel7, Qt::RightButton);
@@ -166,8 +167,11 @@ void TestForm2::pictureShowsItsLeftColumns() {
 
 // Labels keep the left edges of the layout and take the width of their text.
 void TestForm2::labelsFitTheirCaptions() {
-  struct Edge { QWidget* label; int left; };
-  const Edge edges[] = {{Form2->Label1, 95},   {Form2->Label2, 34},   {Form2->Label6, 16},
+  struct Edge {
+    QWidget* label;
+    int left;
+  };
+  const Edge edges[] = {{Form2->Label1, 95},   {Form2->Label2, 34},    {Form2->Label6, 16},
                         {Form2->RxLabel1, 82}, {Form2->RxLabel4, 198}, {Form2->RxLabel6, 253},
                         {Form2->RxLabel7, 58}};
   for (const Edge& e : edges) QCOMPARE(e.label->x(), e.left);
@@ -179,7 +183,8 @@ void TestForm2::labelsFitTheirCaptions() {
   }
   for (QLabel* label : Form2->GroupBox1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
     QVERIFY(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width());
-    QVERIFY2(label->geometry().right() < Form2->GroupBox1->width(), qPrintable(label->objectName()));
+    QVERIFY2(label->geometry().right() < Form2->GroupBox1->width(),
+             qPrintable(label->objectName()));
   }
   QCOMPARE(QFontInfo(Form2->Label1->font()).pixelSize(), 16);
   QCOMPARE(QFontInfo(Form2->Label2->font()).pixelSize(), 13);

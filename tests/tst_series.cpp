@@ -27,7 +27,9 @@ void TestSeries::normalise_data() {
   QTest::addColumn<std::string>("upperSuffix");
   QTest::addColumn<std::string>("lowerPrefix");
   QTest::addColumn<std::string>("lowerSuffix");
-  struct Row { const char *pair, *up, *us, *lp, *ls; };
+  struct Row {
+    const char *pair, *up, *us, *lp, *ls;
+  };
   const Row rows[] = {
       {"МО", "МО", "МО", "мо", "МО"}, {"мо", "МО", "МО", "мо", "МО"},
       {"Мо", "Мо", "Мо", "Мо", "О"},  {"мО", "мО", "мО", "мО", "М"},
@@ -81,22 +83,29 @@ void TestSeries::fullLists_data() {
   QTest::addColumn<bool>("noCommas");
   QTest::addColumn<std::string>("state");
   QTest::addColumn<std::string>("priv");
-  const char* upper = "МОА, МОБ, МОВ, МОГ, МОД, МОЕ, МОЖ, МОЗ, МОИ, МОК, МОЛ, МОМ, МОН, МОО, "
-                      "МОП, МОР, МОС, МОТ, МОУ, МОФ, МОХ, МОЦ, МОЧ, МОШ, МОЩ, МОЭ, МОЮ, МОЯ";
-  const char* upperSpaced = "МОА МОБ МОВ МОГ МОД МОЕ МОЖ МОЗ МОИ МОК МОЛ МОМ МОН МОО МОП МОР МОС "
-                            "МОТ МОУ МОФ МОХ МОЦ МОЧ МОШ МОЩ МОЭ МОЮ МОЯ";
-  const char* lower = "моа, моб, мов, мог, мод, мое, мож, моз, мои, мок, мол, мом, мон, моо, "
-                      "моп, мор, мос, мот, моу, моф, мох, моц, моч, мош, мощ, моэ, мою, моя";
-  const char* lowerSpaced = "моа моб мов мог мод мое мож моз мои мок мол мом мон моо моп мор мос "
-                            "мот моу моф мох моц моч мош мощ моэ мою моя";
-  const char* priv = "аМО, бМО, вМО, гМО, дМО, еМО, жМО, зМО, иМО, кМО, лМО, мМО, нМО, оМО, "
-                     "пМО, рМО, сМО, тМО, уМО, фМО, хМО, цМО, чМО, шМО, эМО, юМО, яМО";
-  const char* privSpaced = "аМО бМО вМО гМО дМО еМО жМО зМО иМО кМО лМО мМО нМО оМО пМО рМО сМО "
-                           "тМО уМО фМО хМО цМО чМО шМО эМО юМО яМО";
+  const char* upper =
+      "МОА, МОБ, МОВ, МОГ, МОД, МОЕ, МОЖ, МОЗ, МОИ, МОК, МОЛ, МОМ, МОН, МОО, "
+      "МОП, МОР, МОС, МОТ, МОУ, МОФ, МОХ, МОЦ, МОЧ, МОШ, МОЩ, МОЭ, МОЮ, МОЯ";
+  const char* upperSpaced =
+      "МОА МОБ МОВ МОГ МОД МОЕ МОЖ МОЗ МОИ МОК МОЛ МОМ МОН МОО МОП МОР МОС "
+      "МОТ МОУ МОФ МОХ МОЦ МОЧ МОШ МОЩ МОЭ МОЮ МОЯ";
+  const char* lower =
+      "моа, моб, мов, мог, мод, мое, мож, моз, мои, мок, мол, мом, мон, моо, "
+      "моп, мор, мос, мот, моу, моф, мох, моц, моч, мош, мощ, моэ, мою, моя";
+  const char* lowerSpaced =
+      "моа моб мов мог мод мое мож моз мои мок мол мом мон моо моп мор мос "
+      "мот моу моф мох моц моч мош мощ моэ мою моя";
+  const char* priv =
+      "аМО, бМО, вМО, гМО, дМО, еМО, жМО, зМО, иМО, кМО, лМО, мМО, нМО, оМО, "
+      "пМО, рМО, сМО, тМО, уМО, фМО, хМО, цМО, чМО, шМО, эМО, юМО, яМО";
+  const char* privSpaced =
+      "аМО бМО вМО гМО дМО еМО жМО зМО иМО кМО лМО мМО нМО оМО пМО рМО сМО "
+      "тМО уМО фМО хМО цМО чМО шМО эМО юМО яМО";
   for (const char* pair : {"МО", "мо"}) {
     const QByteArray tag(pair);
     QTest::newRow(tag + " plain") << W(pair) << false << false << W(upper) << W(priv);
-    QTest::newRow(tag + " no commas") << W(pair) << false << true << W(upperSpaced) << W(privSpaced);
+    QTest::newRow(tag + " no commas")
+        << W(pair) << false << true << W(upperSpaced) << W(privSpaced);
     QTest::newRow(tag + " lowercase") << W(pair) << true << false << W(lower) << W(priv);
     QTest::newRow(tag + " both") << W(pair) << true << true << W(lowerSpaced) << W(privSpaced);
   }
@@ -149,16 +158,16 @@ void TestSeries::listShapes_data() {
   QTest::addColumn<int>("privLength");
   QTest::newRow("м lowercase") << W("м") << true << W("ма, мб, мв") << W("мщ, мэ, мю, мя")
                                << W("аМ, бМ") << W("шМ, эМ, юМ, яМ") << 110 << 106;
-  QTest::newRow("Мо lowercase") << W("Мо") << true << W("Моа, Моб") << W("Мою, Моя")
-                                << W("аО, бО") << W("юО, яО") << 138 << 106;
-  QTest::newRow("Мо") << W("Мо") << false << W("МоА, МоБ") << W("МоЮ, МоЯ")
-                      << W("аМо, бМо") << W("юМо, яМо") << 138 << 133;
+  QTest::newRow("Мо lowercase") << W("Мо") << true << W("Моа, Моб") << W("Мою, Моя") << W("аО, бО")
+                                << W("юО, яО") << 138 << 106;
+  QTest::newRow("Мо") << W("Мо") << false << W("МоА, МоБ") << W("МоЮ, МоЯ") << W("аМо, бМо")
+                      << W("юМо, яМо") << 138 << 133;
   QTest::newRow("empty") << std::string() << false << W("А, Б, В") << W("Щ, Э, Ю, Я")
                          << W("а, б, в") << W("ш, э, ю, я") << 82 << 79;
   QTest::newRow("empty lowercase") << std::string() << true << W("а, б, в") << W("щ, э, ю, я")
                                    << W("а, б, в") << W("ш, э, ю, я") << 82 << 79;
-  QTest::newRow("М1") << W("М1") << false << W("М1А, М1Б") << W("М1Ю, М1Я")
-                      << W("аМ1, бМ1") << W("юМ1, яМ1") << 138 << 133;
+  QTest::newRow("М1") << W("М1") << false << W("М1А, М1Б") << W("М1Ю, М1Я") << W("аМ1, бМ1")
+                      << W("юМ1, яМ1") << 138 << 133;
 }
 
 void TestSeries::listShapes() {

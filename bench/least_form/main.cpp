@@ -5,19 +5,18 @@
 #include <QLineEdit>
 #include <QWidget>
 
-int main(int argc, char *argv[])
-{
-    QApplication app(argc, argv);
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
 
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Ларвикс"));
-    window.setFixedSize(932, 252);  // the client area of the real main window
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("Ларвикс"));
+  window.setFixedSize(932, 252);  // the client area of the real main window
 
-    QLabel label(QStringLiteral("Серия:"), &window);
-    label.move(8, 12);
-    QLineEdit edit(&window);
-    edit.setGeometry(64, 8, 120, 24);
+  QLabel label(QStringLiteral("Серия:"), &window);
+  label.move(8, 12);
+  QLineEdit edit(&window);
+  edit.setGeometry(64, 8, 120, 24);
 
-    window.show();
-    return app.exec();
+  window.show();
+  return app.exec();
 }
