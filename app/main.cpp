@@ -8,6 +8,9 @@ int main(int, char** argv) {
   char* qtArgv[] = {argv[0], nullptr};
   TApplication application(qtArgc, qtArgv);
   application.SetTitle(QStringLiteral("Ларвикс"));
+#ifdef LARVIKS_APP_ID
+  QGuiApplication::setDesktopFileName(QStringLiteral(LARVIKS_APP_ID));
+#endif
   application.CreateForm(Form1);
   application.CreateForm(Form2);
   return application.Run();

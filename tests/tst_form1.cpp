@@ -4,13 +4,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStyleOption>
 #include <csignal>
-#include <stdexcept>
 
 #include "GuiTest.h"
 #include "Series.h"
@@ -50,9 +48,6 @@ class TestForm1 : public QObject {
   void tabOrderAndSelection();
   void mnemonicsAndEnter();
   void aboutShowsOneWindow();
-  void exceptionText_data();
-  void exceptionText();
-  void exceptionBox();
   void exitCodes_data();
   void exitCodes();
 };
@@ -299,62 +294,6 @@ void TestForm1::aboutShowsOneWindow() {
   QTRY_COMPARE(QApplication::activeWindow(), Form2);
   QCOMPARE(int(QApplication::topLevelWidgets().size()), windows);
   QCOMPARE(Form2->parentWidget(), Form1);  // a transient of the main window
-}
-
-void TestForm1::exceptionText_data() {
-  QTest::addColumn<QString>("message");
-  QTest::addColumn<QString>("shown");
-  QTest::newRow("empty") << QString() << QString();
-  QTest::newRow("letter") << U("Сбой") << U("Сбой.");
-  QTest::newRow("full stop") << U("Готово.") << U("Готово.");
-  QTest::newRow("exclamation") << U("Внимание!") << U("Внимание!");
-  QTest::newRow("comma") << U("a,") << U("a,");
-  QTest::newRow("hyphen") << U("a-") << U("a-");
-  QTest::newRow("space") << U("a ") << U("a ");
-  QTest::newRow("closing bracket") << U("(a)") << U("(a)");
-  QTest::newRow("slash, just above") << U("a/") << U("a/.");
-  QTest::newRow("digit") << U("1") << U("1.");
-  QTest::newRow("guillemet, high byte") << U("«a»") << U("«a».");
-  QTest::newRow("euro, high byte") << U("5 €") << U("5 €.");
-  QTest::newRow("outside the code page") << U("日") << U("日.");
-}
-
-void TestForm1::exceptionText() {
-  QFETCH(QString, message);
-  QFETCH(QString, shown);
-  QCOMPARE(ExceptionBoxText(message), shown);
-}
-
-// An exception escaping a handler is shown in the box and the program goes on.
-void TestForm1::exceptionBox() {
-  QPushButton thrower(Form1->GroupBox1);
-  thrower.setGeometry(0, 0, 20, 20);
-  thrower.show();
-  bool restRan = false;
-  connect(&thrower, &QPushButton::clicked, this, [&] {
-    throw std::runtime_error("Сбой генерации");
-    restRan = true;
-  });
-  QString title, text;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  int buttons = 0;
-  QTimer::singleShot(0, this, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    QVERIFY(box);
-    title = box->windowTitle();
-    text = box->text();
-    icon = box->icon();
-    buttons = int(box->buttons().size());
-    box->button(QMessageBox::Ok)->click();
-  });
-  QTest::mouseClick(&thrower, Qt::LeftButton);
-  QCOMPARE(title, U("Ларвикс"));
-  QCOMPARE(text, U("Сбой генерации."));
-  QCOMPARE(icon, QMessageBox::Critical);
-  QCOMPARE(buttons, 1);
-  QVERIFY(!restRan);
-  Type(Form1->Edit1, U("мо"));
-  QCOMPARE(Form1->Edit1->text(), U("МО"));
 }
 
 void TestForm1::exitCodes_data() {

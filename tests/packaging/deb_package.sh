@@ -1,0 +1,117 @@
+#!/bin/sh
+# The Debian package as CPack makes it: its control fields, dependencies that hold on
+# this machine, the files in installed_files under /usr, and the packaged program
+# starting on an X server of its own and ending cleanly on SIGTERM.
+#   deb_package.sh BUILD-DIR SOURCE-DIR APP-ID VERSION HOMEPAGE
+set -eu
+build=$1
+source=$2
+id=$3
+version=$4
+homepage=$5
+here=$(dirname "$0")
+. "$source/scripts/lib/xvfb.sh"
+
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
+  stop_xvfb
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+expect_eq() { [ "$2" = "$3" ] || fail "$1: expected '$3', got '$2'"; }
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+arch=$(dpkg --print-architecture)
+deb=$work/out/larviks_$version-1_$arch.deb
+[ -f "$deb" ] || fail "no $(basename "$deb") among: $(ls "$work/out")"
+dpkg-deb -I "$deb"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+while IFS='|' read -r name value; do
+  expect_eq "$name" "$(field "$name")" "$value"
+done <<EOS
+Package|larviks
+Version|$version-1
+Architecture|$arch
+Section|utils
+Priority|optional
+Maintainer|The Larviks developers <larviks@example.org>
+Homepage|$homepage
+EOS
+
+# A summary line, then a body whose lines fit an 80-column terminal.
+description=$(field Description)
+lines() { printf '%s\n' "$description"; }
+[ "$(lines | wc -l)" -ge 2 ] || fail "Description has no body"
+lines | sed 1d | grep -qv '^ ' && fail "a Description body line does not start with a space"
+lines | awk 'length > 80 { exit 1 }' || fail "a Description line is over 80 columns"
+
+# Depends: what the program links, the fonts its layouts fall back on and the package of
+# the xcb platform plugin; and every entry is satisfied here.
+depends=$(field Depends)
+names=$(printf '%s\n' "$depends" | tr '|' ',' | tr ',' '\n' | sed 's/^ *//; s/ .*//')
+xcb_package=$(dpkg -S '*/qt6/plugins/platforms/libqxcb.so' | sed 's/[:,].*//' | head -n 1)
+for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation2 \
+              "$xcb_package"; do
+  printf '%s\n' "$names" | grep -qx "$needed" || fail "Depends lacks $needed: $depends"
+done
+# True when an alternative of the Depends entry $1 ("a (>= 1) | b") is installed here.
+satisfied() {
+  for choice in $(printf '%s\n' "$1" | tr -d ' ()' | tr '|' ' '); do
+    package=${choice%%[<>=]*}
+    relation=$(printf '%s\n' "${choice#"$package"}" | sed 's/[^<>=].*//')
+    required=${choice#"$package$relation"}
+    installed=$(dpkg-query -W -f='${Status} ${Version}\n' "$package" 2>/dev/null |
+                awk '$3 == "installed" { print $4; exit }')
+    [ -n "$installed" ] || continue
+    [ -z "$relation" ] && return 0
+    dpkg --compare-versions "$installed" "$relation" "$required" && return 0
+  done
+  return 1
+}
+for entry in $(printf '%s\n' "$depends" | tr -d ' '  | tr ',' ' '); do
+  satisfied "$entry" || fail "Depends entry not satisfied on this machine: $entry"
+done
+
+# Files: all owned by root, the tree as installed plus the Debian changelog, the program
+# stripped.
+dpkg-deb -c "$deb" | awk '$2 != "root/root" { print; bad = 1 } END { exit bad }' ||
+  fail "files not owned by root/root"
+root=$work/root
+dpkg -x "$deb" "$root"
+expect_eq "packaged files" "$(cd "$root" && find . ! -type d | sed 's|^\./||' | sort)" \
+  "$({ sed "s|^|usr/|; s/APP_ID/$id/" "$here/installed_files"
+       echo usr/share/doc/larviks/changelog.Debian.gz; } | sort)"
+expect_eq "changelog's latest entry" \
+  "$(gzip -dc "$root/usr/share/doc/larviks/changelog.Debian.gz" | head -n 1 | cut -d';' -f1)" \
+  "larviks ($(field Version)) unstable"
+expect_eq "usr/bin/larviks mode" "$(stat -c %a "$root/usr/bin/larviks")" "755"
+file -b "$root/usr/bin/larviks" | grep -q ', stripped' || fail "usr/bin/larviks is not stripped"
+
+# The packaged program, run from the unpacked tree on the system's Qt.
+start_xvfb "$work"
+"$root/usr/bin/larviks" >"$work/run.log" 2>&1 &
+pid=$!
+title="Ларвикс $version"
+window=""
+for _ in $(seq 400); do
+  window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.05
+done
+[ -n "$window" ] || { cat "$work/run.log" >&2; fail "no window named '$title' was mapped"; }
+# Desktops tie the running window to the desktop entry through its class.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$id.desktop")
+xprop -id "$window" WM_CLASS | grep -q "\"$wm_class\"\$" ||
+  fail "window class $(xprop -id "$window" WM_CLASS) is not StartupWMClass=$wm_class"
+kill -TERM "$pid"
+code=0
+wait "$pid" || code=$?
+pid=""
+expect_eq "exit code after SIGTERM" "$code" "0"
+echo "deb package: all checks passed"

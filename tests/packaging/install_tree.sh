@@ -1,0 +1,54 @@
+#!/bin/sh
+# cmake --install into a scratch prefix: exactly the files in installed_files, and the
+# desktop entry, the AppStream data, the icon and the program pointing at one another.
+#   install_tree.sh BUILD-DIR SOURCE-DIR APP-ID "APPSTREAM-ISSUES-ALLOWED"
+set -eu
+build=$1
+source=$2
+id=$3
+allowed=$4
+here=$(dirname "$0")
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+expect_eq() { [ "$2" = "$3" ] || fail "$1: expected '$3', got '$2'"; }
+
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log" >&2; fail "cmake --install failed"; }
+
+# Nothing more: a stray install rule would ship a test or a benchmark.
+expect_eq "installed files" "$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort)" \
+  "$(sed "s/APP_ID/$id/" "$here/installed_files" | sort)"
+[ -x "$prefix/bin/larviks" ] || fail "bin/larviks is not executable"
+
+desktop=$prefix/share/applications/$id.desktop
+metainfo=$prefix/share/metainfo/$id.metainfo.xml
+key() { sed -n "s/^$1=//p" "$desktop"; }
+tag() { sed -n "s|.*<$1[^>]*>\\(.*\\)</$1>.*|\\1|p" "$metainfo"; }
+
+# The desktop entry starts the installed program and names the installed icon.
+[ -x "$prefix/bin/$(key Exec)" ] || fail "Exec=$(key Exec) is not in bin/"
+[ -f "$prefix/share/icons/hicolor/32x32/apps/$(key Icon).png" ] || fail "no icon named $(key Icon)"
+# Qt names the window class after the executable.
+expect_eq "StartupWMClass" "$(key StartupWMClass)" "$(key Exec)"
+# The AppStream component is the desktop entry's and provides the installed program.
+expect_eq "component id" "$(tag id)" "$id"
+[ -x "$prefix/bin/$(tag binary)" ] || fail "provided binary $(tag binary) is not in bin/"
+"$here/validate_clean.sh" "$allowed" appstreamcli validate-tree --no-net --pedantic --no-color \
+  "$prefix" || fail "appstreamcli validate-tree"
+
+# The icon: square with alpha, the window icon's pixels centred (the odd row below),
+# transparent around them.
+icon=$prefix/share/icons/hicolor/32x32/apps/$id.png
+file -b "$icon" | grep -q '^PNG image data, 32 x 32, 8-bit/color RGBA' ||
+  fail "icon is not a 32 x 32 RGBA PNG: $(file -b "$icon")"
+size=$(identify -format '%w %h' "$source/resources/MAINICON.ico")
+width=${size% *}
+height=${size#* }
+convert -size 32x32 xc:none "$source/resources/MAINICON.ico" \
+  -geometry "+$(((32 - width) / 2))+$(((32 - height) / 2))" -composite "PNG32:$work/expected.png"
+differing=$(compare -metric AE "$work/expected.png" "$icon" null: 2>&1) || true
+expect_eq "icon pixels that differ from the window icon, centred" "$differing" "0"
+echo "install tree: all checks passed"
