@@ -6,16 +6,7 @@ larviks=$1
 source_dir=$2
 . "$source_dir/scripts/lib/xvfb.sh"
 
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
+begin_session
 start_xvfb "$work"
 
 # A stand-in browser: every address the program asks to open lands in a file.
@@ -28,21 +19,11 @@ chmod +x "$work/bin/xdg-open"
 : >"$work/opened"
 export PATH="$work/bin:$PATH"
 
-# Waits for a window named $1 to be mapped (or unmapped with $2 = gone).
-wait_window() {
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
-    if [ "${2:-}" = gone ]; then [ -z "$id" ] && return 0; else [ -n "$id" ] && { echo "$id"; return 0; }; fi
-    sleep 0.05
-  done
-  return 1
-}
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
-expect_eq() { [ "$2" = "$3" ] || fail "$1: expected '$3', got '$2'"; }
 
 "$larviks" -style windows -reverse >"$work/out.log" 2>&1 &
 pid=$!
-main=$(wait_window "Ларвикс 1.2") || fail "the main window never showed"
+main=$(wait_window "Ларвикс 1\.2") || fail "the main window never showed"
 expect_eq "title" "$(xdotool getwindowname "$main")" "Ларвикс 1.2"
 xwininfo -id "$main" | grep -q 'Width: 932' || fail "main window width"
 xwininfo -id "$main" | grep -q 'Height: 252' || fail "main window height"
@@ -61,7 +42,7 @@ expect_eq "private-series list" "$(clipboard)" "аМО, бМО, вМО, гМО, 
 
 # About: shown by Alt+п at its place, a link opens its address once.
 xdotool key --delay 60 alt+Cyrillic_pe
-about=$(wait_window "О программе...") || fail "Alt+п did not show the About window"
+about=$(wait_window "О программе\.\.\.") || fail "Alt+п did not show the About window"
 xwininfo -id "$about" | grep -q 'Absolute upper-left X:  400' || fail "About window x"
 xwininfo -id "$about" | grep -q 'Absolute upper-left Y:  295' || fail "About window y"
 xprop -id "$about" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$main")" || fail "About window is not a transient of the main window"
@@ -72,13 +53,13 @@ expect_eq "opened addresses" "$(cat "$work/opened")" "https://example.org/"
 
 xdotool windowfocus --sync "$about"
 xdotool key --delay 60 alt+Cyrillic_ze
-wait_window "О программе..." gone || fail "Alt+З did not hide the About window"
+wait_window "О программе\.\.\." gone || fail "Alt+З did not hide the About window"
 kill -0 "$pid" || fail "closing the About window ended the program"
 
 # Ending with the About window open ends both, with exit code 0.
 xdotool windowfocus --sync "$main"
 xdotool key --delay 60 alt+Cyrillic_pe
-wait_window "О программе..." >/dev/null || fail "the About window did not come back"
+wait_window "О программе\.\.\." >/dev/null || fail "the About window did not come back"
 xdotool windowfocus --sync "$main"
 xdotool key --delay 60 alt+Cyrillic_ha
 code=0

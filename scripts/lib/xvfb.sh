@@ -1,4 +1,5 @@
 # Sourced by the scripts and tests that need a real X server of their own.
+# Window titles are matched as regular expressions: escape their dots.
 #   start_xvfb DIR   starts Xvfb on a free display, exports DISPLAY, a private
 #                    XDG_RUNTIME_DIR under DIR and QT_QPA_PLATFORM=xcb
 #   stop_xvfb        stops it again (call it from the caller's EXIT trap)
@@ -37,4 +38,45 @@ stop_xvfb() {
     wait "$xvfb_pid" 2>/dev/null || true
     xvfb_pid=""
   fi
+}
+
+# A session of a test or script: a scratch folder $work, the program it starts
+# kept in $pid, and all of it stopped and removed on exit.
+begin_session() {
+  work=$(mktemp -d)
+  pid=""
+  trap end_session EXIT
+}
+
+end_session() {
+  if [ -n "$pid" ]; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
+  stop_xvfb
+  rm -rf "$work"
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+expect_eq() { [ "$2" = "$3" ] || fail "$1: expected '$3', got '$2'"; }
+
+# Prints the id of the visible window titled exactly $1 once it shows, or with
+# $2 = gone waits until none does; gives up after 20 s or when $pid has ended.
+wait_window() {
+  for _ in $(seq 400); do
+    _id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+    if [ "${2:-}" = gone ]; then
+      [ -z "$_id" ] && return 0
+    elif [ -n "$_id" ]; then
+      echo "$_id"
+      return 0
+    fi
+    if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then return 1; fi
+    sleep 0.05
+  done
+  return 1
 }

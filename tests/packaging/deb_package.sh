@@ -12,16 +12,7 @@ homepage=$5
 here=$(dirname "$0")
 . "$source/scripts/lib/xvfb.sh"
 
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-expect_eq() { [ "$2" = "$3" ] || fail "$1: expected '$3', got '$2'"; }
+begin_session
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log" >&2; fail "cpack failed"; }
@@ -97,14 +88,8 @@ start_xvfb "$work"
 "$root/usr/bin/larviks" >"$work/run.log" 2>&1 &
 pid=$!
 title="Ларвикс $version"
-window=""
-for _ in $(seq 400); do
-  window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.05
-done
-[ -n "$window" ] || { cat "$work/run.log" >&2; fail "no window named '$title' was mapped"; }
+window=$(wait_window "$(printf '%s' "$title" | sed 's/\./\\./g')") ||
+  { cat "$work/run.log" >&2; fail "no window named '$title' was mapped"; }
 # Desktops tie the running window to the desktop entry through its class.
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$id.desktop")
 xprop -id "$window" WM_CLASS | grep -q "\"$wm_class\"\$" ||
