@@ -23,6 +23,8 @@
     return QTest::qExec(&test, argc, argv);          \
   }
 
+inline QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
 // Types text as a keyboard does, one key press with its text per character;
 // QTest::keyClicks takes Latin-1 only.
 inline void Type(QWidget* widget, const QString& text, Qt::KeyboardModifiers mods = {}) {

@@ -8,10 +8,6 @@
 
 #include "GuiTest.h"
 
-namespace {
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-}  // namespace
-
 class TestExceptionBox : public QObject {
   Q_OBJECT
  private slots:

@@ -16,8 +16,6 @@
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 // What the builders give for the text a box holds, as the window shows it.
 QString StateList(const QString& prefix, TSeriesOptions o) {
   return FromCp1251(BuildStateSeries(ToCp1251(prefix), o));

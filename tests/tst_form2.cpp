@@ -7,10 +7,6 @@
 #include "GuiTest.h"
 #include "RxLabel.h"
 
-namespace {
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-}  // namespace
-
 class TestForm2 : public QObject {
   Q_OBJECT
  public slots:
