@@ -1,9 +1,9 @@
 #include "Application.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QFont>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSocketNotifier>
@@ -36,16 +36,6 @@ void OnTerminationSignal(int) {
 }
 #endif
 
-// The letter that an '&' in a caption marks, or a null character.
-QChar Mnemonic(const QString& caption) {
-  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-    if (caption[i] != QLatin1Char('&')) continue;
-    if (caption[i + 1] != QLatin1Char('&')) return caption[i + 1].toUpper();
-    ++i;  // "&&" is a literal ampersand
-  }
-  return {};
-}
-
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -58,6 +48,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 TApplication::~TApplication() {
+  // The last created first: the About window goes before the main window.
   while (!Forms_.empty()) Forms_.pop_back();
 }
 
@@ -124,9 +115,11 @@ bool TApplication::DialogKey(QObject* receiver, QEvent* event) {
   }
   const QString text = key->text();
   if (text.size() != 1 || !text[0].isLetterOrNumber()) return false;
-  const QChar letter = text[0].toUpper();
+  // The same key that Alt with this letter would be, as Qt reads a caption's '&'.
+  const QKeySequence withAlt(QKeyCombination(Qt::ALT, Qt::Key(text[0].toUpper().unicode())));
   for (QAbstractButton* button : focused->window()->findChildren<QAbstractButton*>()) {
-    if (button->isVisible() && button->isEnabled() && Mnemonic(button->text()) == letter) {
+    if (button->isVisible() && button->isEnabled() &&
+        QKeySequence::mnemonic(button->text()) == withAlt) {
       button->click();
       return true;
     }
