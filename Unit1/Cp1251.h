@@ -5,9 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "Windows1251.h"
+
 // A character with no Windows-1251 byte becomes '?', as in an ANSI edit box.
 std::string ToCp1251(QStringView text);
 QString FromCp1251(std::string_view bytes);
-
-// The Windows-1251 code of one character, '?' where it has none.
-unsigned char Cp1251Code(char32_t character);

@@ -1,6 +1,7 @@
 #include <QTest>
 #include <string>
 
+#include "FinalStates.h"
 #include "MemoryForm.h"
 #include "Series.h"
 #include "TestText.h"
@@ -40,22 +41,11 @@ void TestCycle::finalStates_data() {
   QTest::addColumn<std::string>("edit3Start");
   QTest::addColumn<std::string>("edit3End");
   QTest::addColumn<int>("edit3Length");
-  QTest::newRow("МО") << W("МО") << false << false << W("МО") << W("МОА, МОБ") << W("МОЮ, МОЯ")
-                      << 138 << W("аМО, бМО") << W("юМО, яМО") << 133;
-  QTest::newRow("МО lowercase") << W("МО") << true << false << W("мо") << W("моа, моб")
-                                << W("мою, моя") << 138 << W("аМО, бМО") << W("юМО, яМО") << 133;
-  QTest::newRow("мо no commas") << W("мо") << false << true << W("МО") << W("МОА МОБ")
-                                << W("МОЮ МОЯ") << 111 << W("аМО бМО") << W("юМО яМО") << 107;
-  QTest::newRow("Мо lowercase") << W("Мо") << true << false << W("Мо") << W("Моа, Моб")
-                                << W("Мою, Моя") << 138 << W("аО, бО") << W("юО, яО") << 106;
-  QTest::newRow("М1 lowercase") << W("М1") << true << false << W("м") << W("ма, мб") << W("мю, мя")
-                                << 110 << W("аМ, бМ") << W("юМ, яМ") << 106;
-  QTest::newRow("М1") << W("М1") << false << false << W("М1") << W("М1А, М1Б") << W("М1Ю, М1Я")
-                      << 138 << W("аМ1, бМ1") << W("юМ1, яМ1") << 133;
-  QTest::newRow("12") << W("12") << false << false << std::string() << W("А, Б") << W("Ю, Я") << 82
-                      << W("а, б") << W("ю, я") << 79;
-  QTest::newRow("12 lowercase") << W("12") << true << false << std::string() << W("а, б")
-                                << W("ю, я") << 82 << W("а, б") << W("ю, я") << 79;
+  for (const TFinalState& row : FinalStates())
+    QTest::newRow(qPrintable(row.Name))
+        << ToCp1251(row.Typed) << row.Lowercase << row.NoCommas << ToCp1251(row.Edit1)
+        << ToCp1251(row.Edit2Start) << ToCp1251(row.Edit2End) << row.Edit2Length
+        << ToCp1251(row.Edit3Start) << ToCp1251(row.Edit3End) << row.Edit3Length;
 }
 
 void TestCycle::finalStates() {

@@ -10,6 +10,7 @@
 #include <QStyleOption>
 #include <csignal>
 
+#include "FinalStates.h"
 #include "GuiTest.h"
 #include "Series.h"
 #include "TestText.h"
@@ -138,14 +139,9 @@ void TestForm1::finalStatesThroughKeys_data() {
   QTest::addColumn<QString>("edit1");
   QTest::addColumn<int>("edit2Length");
   QTest::addColumn<int>("edit3Length");
-  QTest::newRow("МО") << U("МО") << false << false << U("МО") << 138 << 133;
-  QTest::newRow("МО lowercase") << U("МО") << true << false << U("мо") << 138 << 133;
-  QTest::newRow("мо no commas") << U("мо") << false << true << U("МО") << 111 << 107;
-  QTest::newRow("Мо lowercase") << U("Мо") << true << false << U("Мо") << 138 << 106;
-  QTest::newRow("М1 lowercase") << U("М1") << true << false << U("м") << 110 << 106;
-  QTest::newRow("М1") << U("М1") << false << false << U("М1") << 138 << 133;
-  QTest::newRow("12") << U("12") << false << false << QString() << 82 << 79;
-  QTest::newRow("12 lowercase") << U("12") << true << false << QString() << 82 << 79;
+  for (const TFinalState& row : FinalStates())
+    QTest::newRow(qPrintable(row.Name)) << row.Typed << row.Lowercase << row.NoCommas << row.Edit1
+                                        << row.Edit2Length << row.Edit3Length;
 }
 
 void TestForm1::finalStatesThroughKeys() {

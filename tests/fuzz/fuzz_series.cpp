@@ -1,5 +1,5 @@
-// libFuzzer target for the series logic: texts of any length and any bytes,
-// both options. Build with the "fuzz" preset; run build/fuzz/fuzz_series.
+// libFuzzer target for the series logic and its codec: texts of any length
+// and any bytes, both options. Build with the "fuzz" preset; run build/fuzz/fuzz_series.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +7,7 @@
 
 #include "MemoryForm.h"
 #include "Series.h"
+#include "Windows1251.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -29,5 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   form.TypeEdit1(text);
   if (form.DeepestCycle() > 2) std::abort();
   if (text.size() == 2 && form.Edit1 != prefix) std::abort();
+
+  // Any bytes as UTF-8: valid input decodes whole, and Windows-1251 survives
+  // the way to UTF-8 and back.
+  const TUtf8Decoded decoded = Cp1251FromUtf8(text);
+  if (decoded.Malformed ? *decoded.Malformed >= text.size()
+                        : decoded.Unmapped > decoded.Bytes.size())
+    std::abort();
+  const TUtf8Decoded back = Cp1251FromUtf8(Cp1251ToUtf8(text));
+  if (back.Malformed || back.Unmapped != 0 || back.Bytes != text) std::abort();
   return 0;
 }

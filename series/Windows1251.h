@@ -1,0 +1,33 @@
+// Windows-1251, the single-byte code page of the series logic, to and from
+// Unicode (UTF-8 and UTF-16).
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The byte of a character; '?' where the code page has none, as in an ANSI edit box.
+unsigned char Cp1251Code(char32_t character);
+
+// The character of a byte. 0x98 has none in the code page and keeps its C1
+// code point, so every byte survives the way there and back.
+char16_t Cp1251Char(unsigned char byte);
+
+// A lone surrogate, and a pair standing for a character beyond 16 bits, each
+// become one '?'.
+std::string Cp1251FromUtf16(std::u16string_view text);
+std::u16string Cp1251ToUtf16(std::string_view bytes);
+
+std::string Cp1251ToUtf8(std::string_view bytes);
+
+struct TUtf8Decoded {
+  std::string Bytes;                     // one byte per character, '?' where none
+  std::size_t Unmapped = 0;              // characters that became '?'
+  std::optional<std::size_t> Malformed;  // offset of the first invalid sequence
+};
+
+// Strict UTF-8: overlong forms, surrogates, code points beyond U+10FFFF,
+// truncated sequences and stray continuation bytes are invalid. Decoding stops
+// at the first one; `Bytes` then holds what came before it.
+TUtf8Decoded Cp1251FromUtf8(std::string_view utf8);
