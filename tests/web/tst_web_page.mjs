@@ -38,14 +38,12 @@ async function lists(session) {
 
 // A page beside a copy of the site's script and style sheet, for markup that
 // the standalone page does not have.
-function customPage(body, head = '') {
+function customPage(body, edit = (page) => page) {
   const dir = mkdtempSync(join(tmpdir(), 'larviks-web-'));
   for (const file of SiteFiles.slice(1)) copyFileSync(join(SiteDir, file), join(dir, file));
-  const page = readFileSync(join(SiteDir, 'index.html'), 'utf8')
-      .replace('</head>', `${head}</head>`)
-      .replace('<larviks-series></larviks-series>', body);
-  writeFileSync(join(dir, 'index.html'), page);
-  return { url: siteUrl('index.html', dir), remove: () => rmSync(dir, { recursive: true }) };
+  const page = readFileSync(join(SiteDir, 'index.html'), 'utf8').replace('<larviks-series></larviks-series>', body);
+  writeFileSync(join(dir, 'index.html'), edit(page));
+  return { dir, url: siteUrl('index.html', dir), remove: () => rmSync(dir, { recursive: true }) };
 }
 
 describe('final states of the shared table', () => {
@@ -200,7 +198,8 @@ describe('embedding', () => {
   test('the host page\'s styles do not reach inside, nor the element\'s out', async () => {
     const hostile = '<style>* { text-transform: uppercase !important; color: #fff !important; }' +
                     'html { font-size: 6px; } textarea, input { display: none !important; }</style>';
-    const custom = customPage('<larviks-series></larviks-series><textarea id="own"></textarea>', hostile);
+    const custom = customPage('<larviks-series></larviks-series><textarea id="own"></textarea>',
+                              (page) => page.replace('</head>', `${hostile}</head>`));
     try {
       // The hostile sheet is inline: this page runs without the strict policy.
       await withPage(custom.url, async (session) => {
@@ -219,9 +218,8 @@ describe('embedding', () => {
   });
 
   test('a page that forbids WebAssembly gets a message, not a dead box', async () => {
-    const custom = customPage('<larviks-series></larviks-series>');
-    const page = readFileSync(new URL(custom.url), 'utf8').replace(" 'wasm-unsafe-eval'", '');
-    writeFileSync(new URL(custom.url), page);
+    const custom = customPage('<larviks-series></larviks-series>',
+                              (page) => page.replace(" 'wasm-unsafe-eval'", ''));
     try {
       const session = await openPage(browser, custom.url, { waitForCore: false });
       try {
@@ -232,6 +230,22 @@ describe('embedding', () => {
         await session.close();
       }
     } finally {
+      custom.remove();
+    }
+  });
+
+  test('module code can load it too', async () => {
+    const custom = customPage('<larviks-series value="мо"></larviks-series>',
+                              (page) => page.replace('<script src="larviks-series.js" defer>',
+                                                     '<script type="module" src="larviks-series.js">'));
+    const local = await startServer(custom.dir);
+    try {
+      await withPage(local.url, async (session) => {
+        await session.page.waitForFunction(() => document.querySelector('larviks-series').stateSeries !== '');
+        assert.equal(await session.box.inputValue(), 'МО');
+      });
+    } finally {
+      local.close();
       custom.remove();
     }
   });

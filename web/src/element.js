@@ -124,7 +124,7 @@ class LarviksSeriesElement extends HTMLElement {
     this.#state = this.#list('state-series', Caption.StateSeries);
     this.#private = this.#list('private-series', Caption.PrivateSeries);
     this.#alert = h('p', { class: 'alert', role: 'alert', hidden: '' });
-    root.append(h('div', { class: 'panel' },
+    root.append(h('div', { class: 'panel', lang: 'ru' },
         h('div', { class: 'prefix' }, h('label', { for: 'prefix' }, Caption.Prefix), this.#box),
         this.#state.frame,
         h('div', { class: 'options' },
