@@ -1,10 +1,13 @@
 // Headless Chromium for the web page's tests and benchmarks: the system's own
 // browser (LARVIKS_CHROMIUM, else the first chromium on PATH), driven by
 // playwright-core, which downloads no browser of its own.
+import assert from 'node:assert/strict';
 import { accessSync, constants, readFileSync } from 'node:fs';
 import { delimiter, dirname, join, resolve } from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
+import { startServer } from '../../scripts/lib/serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const SourceDir = resolve(here, '../..');
@@ -66,6 +69,34 @@ export async function openPage(browser, url, { viewport = { width: 1280, height:
     noCommas: element.locator('#no-commas'),
     async close() { await context.close(); },
   };
+}
+
+// A page that may use the clipboard, run through `body`; then it must have
+// logged no error or warning.
+export async function withPage(browser, url, body, options = {}) {
+  const session = await openPage(browser, url, {
+    ...options, context: { permissions: ['clipboard-read', 'clipboard-write'], ...options.context },
+  });
+  try {
+    await body(session);
+    assert.deepEqual(session.problems, [], 'the page logged errors or warnings');
+  } finally {
+    await session.close();
+  }
+}
+
+// One browser and one local server of the site for a test file's tests.
+export function sharedBrowser() {
+  const shared = {};
+  before(async () => {
+    shared.browser = await launchChromium();
+    shared.server = await startServer(SiteDir);
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.server?.close();
+  });
+  return shared;
 }
 
 // Real key events, one per character, as a keyboard with that character on

@@ -5,9 +5,8 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { after, before, describe, test } from 'node:test';
-import { startServer } from '../../scripts/lib/serve.mjs';
-import { SiteDir, focusedId, launchChromium, openPage, takeScreenshots, typeKeys } from './browser.mjs';
+import { describe, test } from 'node:test';
+import { focusedId, sharedBrowser, takeScreenshots, typeKeys, withPage } from './browser.mjs';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const Captions = {
@@ -16,27 +15,8 @@ const Captions = {
   private: 'Серии автомобилей индивидуальных владельцев стандарта 1977г',
 };
 
-let browser, server;
-before(async () => {
-  browser = await launchChromium();
-  server = await startServer(SiteDir);
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-async function withPage(body, viewport) {
-  const session = await openPage(browser, server.url, {
-    viewport, context: { permissions: ['clipboard-read', 'clipboard-write'] },
-  });
-  try {
-    await body(session);
-    assert.deepEqual(session.problems, []);
-  } finally {
-    await session.close();
-  }
-}
+const shared = sharedBrowser();
+const withSitePage = (body, viewport) => withPage(shared.browser, shared.server.url, body, { viewport });
 
 async function axeViolations(page) {
   await page.evaluate(axeSource);
@@ -48,7 +28,7 @@ async function axeViolations(page) {
 
 describe('axe-core, WCAG 2.1 AA', () => {
   for (const viewport of [{ width: 1280, height: 800 }, { width: 360, height: 740 }]) {
-    test(`no violations at ${viewport.width}×${viewport.height}, empty, filled and copied`, () => withPage(async (session) => {
+    test(`no violations at ${viewport.width}×${viewport.height}, empty, filled and copied`, () => withSitePage(async (session) => {
       assert.deepEqual(await axeViolations(session.page), []);
       await session.box.click();
       await typeKeys(session.cdp, 'мо');
@@ -59,7 +39,7 @@ describe('axe-core, WCAG 2.1 AA', () => {
   }
 });
 
-test('every control has its label', () => withPage(async ({ page }) => {
+test('every control has its label', () => withSitePage(async ({ page }) => {
   const named = [
     ['textbox', Captions.prefix], ['textbox', Captions.state], ['textbox', Captions.private],
     ['checkbox', 'осуществлять вывод строчными буквами'], ['checkbox', 'без запятых'],
@@ -75,7 +55,7 @@ describe('the keyboard alone', () => {
   const order = ['prefix', 'state-series', 'state-series-copy', 'lowercase', 'no-commas',
                  'private-series', 'private-series-copy'];
 
-  test('Tab goes top to bottom, Shift+Tab back, the focus always drawn', () => withPage(async (session) => {
+  test('Tab goes top to bottom, Shift+Tab back, the focus always drawn', () => withSitePage(async (session) => {
     const { page } = session;
     await session.box.focus();
     await typeKeys(session.cdp, 'мо');
@@ -100,7 +80,7 @@ describe('the keyboard alone', () => {
     assert.deepEqual(back, order.slice(0, -1).reverse());
   }));
 
-  test('Space toggles an option, Enter copies a list', () => withPage(async (session) => {
+  test('Space toggles an option, Enter copies a list', () => withSitePage(async (session) => {
     const { page } = session;
     await session.box.focus();
     await typeKeys(session.cdp, 'МО');
@@ -118,7 +98,7 @@ describe('the keyboard alone', () => {
 test('screenshots at 1280×800 and 360×740: everything in view, nothing wider than the screen', async () => {
   const dir = process.env.LARVIKS_WEB_SHOTS;
   assert.ok(dir, 'LARVIKS_WEB_SHOTS names the folder for the screenshots');
-  for (const { path, session } of await takeScreenshots(browser, server.url, dir)) {
+  for (const { path, session } of await takeScreenshots(shared.browser, shared.server.url, dir)) {
     try {
       const layout = await session.page.evaluate(() => {
         const root = document.querySelector('larviks-series').shadowRoot;

@@ -4,32 +4,13 @@ import assert from 'node:assert/strict';
 import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { startServer } from '../../scripts/lib/serve.mjs';
-import { SiteDir, SiteFiles, SourceDir, launchChromium, openPage, paste, readFinalStates, recordUpdates,
-         siteUrl, typeKeys } from './browser.mjs';
+import { SiteDir, SiteFiles, SourceDir, openPage, paste, readFinalStates, recordUpdates, sharedBrowser, siteUrl,
+         typeKeys, withPage } from './browser.mjs';
 
-let browser, server;
-const clipboard = { permissions: ['clipboard-read', 'clipboard-write'] };
-
-before(async () => {
-  browser = await launchChromium();
-  server = await startServer(SiteDir);
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-async function withPage(url, body, options = {}) {
-  const session = await openPage(browser, url ?? server.url, { context: clipboard, ...options });
-  try {
-    await body(session);
-    assert.deepEqual(session.problems, [], 'the page logged errors');
-  } finally {
-    await session.close();
-  }
-}
+const shared = sharedBrowser();
+const withSitePage = (url, body, options) => withPage(shared.browser, url ?? shared.server.url, body, options);
 
 async function lists(session) {
   return [await session.box.inputValue(), await session.stateList.inputValue(),
@@ -49,7 +30,7 @@ function customPage(body, edit = (page) => page) {
 describe('final states of the shared table', () => {
   for (const way of ['typed', 'pasted']) {
     for (const row of readFinalStates()) {
-      test(`${row.name}, ${way}`, () => withPage(null, async (session) => {
+      test(`${row.name}, ${way}`, () => withSitePage(null, async (session) => {
         if (row.lowercase) await session.lowercase.check();
         if (row.noCommas) await session.noCommas.check();
         const updates = await recordUpdates(session.page);
@@ -72,7 +53,7 @@ describe('final states of the shared table', () => {
 });
 
 describe('the prefix box', () => {
-  test('a third character is refused', () => withPage(null, async (session) => {
+  test('a third character is refused', () => withSitePage(null, async (session) => {
     await session.box.click();
     await typeKeys(session.cdp, 'МОС');
     assert.equal(await session.box.inputValue(), 'МО');
@@ -89,7 +70,7 @@ describe('the prefix box', () => {
     ['', 'м\u{1F600}', 'м'],
   ];
   for (const [held, pasted, result] of pastes) {
-    test(`paste ${JSON.stringify(pasted)} into ${JSON.stringify(held)}`, () => withPage(null, async (session) => {
+    test(`paste ${JSON.stringify(pasted)} into ${JSON.stringify(held)}`, () => withSitePage(null, async (session) => {
       await session.box.click();
       await typeKeys(session.cdp, held);
       await paste(session.page, pasted);
@@ -98,14 +79,14 @@ describe('the prefix box', () => {
     }));
   }
 
-  test('deleting a character empties both lists', () => withPage(null, async (session) => {
+  test('deleting a character empties both lists', () => withSitePage(null, async (session) => {
     await session.box.click();
     await typeKeys(session.cdp, 'мо');
     await session.page.keyboard.press('Backspace');
     assert.deepEqual(await lists(session), ['М', '', '']);
   }));
 
-  test('an input method\'s composition is not rewritten until it ends', () => withPage(null, async (session) => {
+  test('an input method\'s composition is not rewritten until it ends', () => withSitePage(null, async (session) => {
     await session.box.click();
     await session.cdp.send('Input.imeSetComposition', { text: 'мо', selectionStart: 2, selectionEnd: 2 });
     assert.deepEqual(await lists(session), ['мо', '', '']);
@@ -117,7 +98,7 @@ describe('the prefix box', () => {
 });
 
 describe('the options', () => {
-  test('each toggle rebuilds both lists; a short prefix leaves them empty', () => withPage(null, async (session) => {
+  test('each toggle rebuilds both lists; a short prefix leaves them empty', () => withSitePage(null, async (session) => {
     const updates = await recordUpdates(session.page);
     await session.box.click();
     await typeKeys(session.cdp, 'МО');
@@ -142,7 +123,7 @@ describe('the options', () => {
     assert.equal((await updates()).length, 7);
   }));
 
-  test('the keyboard toggles them', () => withPage(null, async (session) => {
+  test('the keyboard toggles them', () => withSitePage(null, async (session) => {
     await session.box.click();
     await typeKeys(session.cdp, 'МО');
     await session.lowercase.focus();
@@ -152,7 +133,7 @@ describe('the options', () => {
 });
 
 describe('copying', () => {
-  test('a copy button puts its list on the clipboard and says so', () => withPage(null, async (session) => {
+  test('a copy button puts its list on the clipboard and says so', () => withSitePage(null, async (session) => {
     const copy = session.page.locator('larviks-series #private-series-copy');
     assert.ok(await copy.isDisabled(), 'nothing to copy yet');
     await session.box.click();
@@ -163,7 +144,7 @@ describe('copying', () => {
     assert.equal(await session.page.locator('larviks-series .status').nth(1).textContent(), 'Скопировано');
   }));
 
-  test('when the clipboard refuses, the list is selected for Ctrl+C', () => withPage(null, async (session) => {
+  test('when the clipboard refuses, the list is selected for Ctrl+C', () => withSitePage(null, async (session) => {
     await session.page.evaluate(() => {
       navigator.clipboard.writeText = () => Promise.reject(new DOMException('denied', 'NotAllowedError'));
     });
@@ -184,7 +165,7 @@ describe('embedding', () => {
   test('the markup can give the starting state', async () => {
     const custom = customPage('<larviks-series value="Мо" lowercase no-commas></larviks-series>');
     try {
-      await withPage(custom.url, async (session) => {
+      await withSitePage(custom.url, async (session) => {
         await session.page.waitForFunction(() => document.querySelector('larviks-series').stateSeries !== '');
         const [box, state, priv] = await lists(session);
         assert.equal(box, 'Мо');
@@ -202,7 +183,7 @@ describe('embedding', () => {
                               (page) => page.replace('</head>', `${hostile}</head>`));
     try {
       // The hostile sheet is inline: this page runs without the strict policy.
-      await withPage(custom.url, async (session) => {
+      await withSitePage(custom.url, async (session) => {
         await session.box.click();
         await typeKeys(session.cdp, 'мо');
         const inside = await session.stateList.evaluate((list) => {
@@ -211,7 +192,7 @@ describe('embedding', () => {
         });
         assert.deepEqual(inside, ['none', 'block', 'rgb(27, 27, 27)', true]);
         assert.equal(await session.page.locator('#own').evaluate((own) => getComputedStyle(own).display), 'none');
-      }, { context: { ...clipboard, bypassCSP: true } });
+      }, { context: { bypassCSP: true } });
     } finally {
       custom.remove();
     }
@@ -221,7 +202,7 @@ describe('embedding', () => {
     const custom = customPage('<larviks-series></larviks-series>',
                               (page) => page.replace(" 'wasm-unsafe-eval'", ''));
     try {
-      const session = await openPage(browser, custom.url, { waitForCore: false });
+      const session = await openPage(shared.browser, custom.url, { waitForCore: false });
       try {
         const alert = session.page.locator('larviks-series [role=alert]');
         await alert.waitFor({ state: 'visible' });
@@ -240,7 +221,7 @@ describe('embedding', () => {
                                                      '<script type="module" src="larviks-series.js">'));
     const local = await startServer(custom.dir);
     try {
-      await withPage(local.url, async (session) => {
+      await withSitePage(local.url, async (session) => {
         await session.page.waitForFunction(() => document.querySelector('larviks-series').stateSeries !== '');
         assert.equal(await session.box.inputValue(), 'МО');
       });
@@ -250,7 +231,7 @@ describe('embedding', () => {
     }
   });
 
-  test('the captions are the main window\'s', () => withPage(null, async (session) => {
+  test('the captions are the main window\'s', () => withSitePage(null, async (session) => {
     const layout = readFileSync(join(SourceDir, 'resources/TForm1.ui'), 'utf8');
     const caption = (name) => layout.match(
         new RegExp(`name="${name}">[\\s\\S]*?<property name="(?:text|title)">\\s*<string>([^<]*)</string>`))[1];
@@ -264,7 +245,7 @@ describe('embedding', () => {
 });
 
 describe('the function API', () => {
-  test('lists of any text, for scripts', () => withPage(null, async (session) => {
+  test('lists of any text, for scripts', () => withSitePage(null, async (session) => {
     const results = await session.page.evaluate(async () => {
       const run = (text, options) => LarviksSeries.seriesLists(text, options);
       const long = 'мо'.repeat(500000);
@@ -295,9 +276,8 @@ describe('the function API', () => {
 describe('a page of its own', () => {
   for (const where of ['file://', 'the local server']) {
     test(`no console errors, no request but its own files, from ${where}`, async () => {
-      const url = where === 'file://' ? siteUrl() : server.url;
-      const session = await openPage(browser, url, where === 'file://' ? {} : { context: clipboard });
-      try {
+      const url = where === 'file://' ? siteUrl() : shared.server.url;
+      await withSitePage(url, async (session) => {
         await session.box.click();
         await typeKeys(session.cdp, 'мо');
         await session.lowercase.check();
@@ -305,11 +285,8 @@ describe('a page of its own', () => {
         await session.page.waitForTimeout(200);
         const own = SiteFiles.map((file) => new URL(file === 'index.html' ? '' : file, url).href);
         assert.deepEqual([...new Set(session.requests)].sort(), own.sort());
-        assert.deepEqual(session.problems, []);
         assert.deepEqual(await session.context.cookies(), []);
-      } finally {
-        await session.close();
-      }
+      });
     });
   }
 });
