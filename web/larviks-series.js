@@ -259,18 +259,28 @@ class LarviksSeriesElement extends HTMLElement {
     if (this.#box.value !== lists.prefix) this.#box.value = lists.prefix;
     this.#state.show(lists.stateSeries);
     this.#private.show(lists.privateSeries);
-    if (!this.#listsShown && lists.stateSeries !== '') {
-      this.#listsShown = true;
-      performance.mark('larviks-series:first-lists');
-    }
-    if (event) {
-      performance.clearMeasures('larviks-series:update');
-      performance.measure('larviks-series:update', { start: event.timeStamp });
-    }
+    this.#time(event, lists.stateSeries !== '');
     this.dispatchEvent(new CustomEvent('larviks-series-update', {
       bubbles: true,
       detail: { ...lists, lowercase, noCommas },
     }));
+  }
+
+  // Marks for the benchmarks: the first lists shown, and the last update from
+  // the event that asked for it. A browser without them loses only the marks.
+  #time(event, listsShown) {
+    try {
+      if (listsShown && !this.#listsShown) {
+        this.#listsShown = true;
+        performance.mark('larviks-series:first-lists');
+      }
+      if (event) {
+        performance.clearMeasures('larviks-series:update');
+        performance.measure('larviks-series:update', { start: event.timeStamp });
+      }
+    } catch {
+      // timing is never worth a failed update
+    }
   }
 
   async #copy(list, status) {
