@@ -1,9 +1,9 @@
 #include "Unit1.h"
 
 #include <QCoreApplication>
-#include <QScreen>
 
 #include "Cp1251.h"
+#include "Desktop.h"
 #include "Unit2.h"
 
 TForm1* Form1 = nullptr;
@@ -14,13 +14,23 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
-  if (const QScreen* where = screen()) move(where->geometry().center() - rect().center());
+}
+
+// Centred when first shown, frame and all.
+void TForm1::showEvent(QShowEvent* event) {
+  if (!Placed_) {
+    Placed_ = true;
+    PlaceCentred(this);
+  }
+  QWidget::showEvent(event);
 }
 
 void TForm1::Button3Click() { QCoreApplication::quit(); }
 
 void TForm1::Button2Click() {
   if (!Form2) return;
+  // A window manager may let the user minimise it alone; it comes back too.
+  Form2->setWindowState(Form2->windowState() & ~Qt::WindowMinimized);
   Form2->show();
   Form2->raise();
   Form2->activateWindow();
@@ -31,8 +41,10 @@ bool TForm1::CheckBox1Checked() const { return CheckBox1->isChecked(); }
 bool TForm1::CheckBox2Checked() const { return CheckBox2->isChecked(); }
 
 // Compared as the logic sees the text, so a character with no Windows-1251
-// byte is not replaced by '?' when the prefix comes back unchanged.
+// byte is not replaced by '?' when the prefix comes back unchanged. A box given
+// a new text shows it from its start, with nothing selected.
 void TForm1::Write(QLineEdit* box, const std::string& text) {
   if (ToCp1251(box->text()) == text) return;
   box->setText(FromCp1251(text));
+  box->home(false);
 }

@@ -30,8 +30,12 @@ class TForm1 : public QWidget, public TSeriesForm, public Ui::TForm1 {
   bool CheckBox1Checked() const override;
   bool CheckBox2Checked() const override;
 
+  void showEvent(QShowEvent* event) override;
+
  private:
   static void Write(QLineEdit* box, const std::string& text);
+
+  bool Placed_ = false;
 };
 
 extern TForm1* Form1;

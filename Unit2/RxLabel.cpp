@@ -29,8 +29,8 @@ void TRxLabel::changeEvent(QEvent* event) {
 }
 
 void TRxLabel::paintEvent(QPaintEvent*) {
+  // No background of its own: the label shows what lies behind it.
   QPainter painter(this);
-  painter.fillRect(rect(), palette().color(QPalette::Window));
   const int baseline = ShadowSize + QFontMetrics(font()).ascent();
   painter.setPen(palette().color(QPalette::Light));
   painter.drawText(0, baseline - ShadowSize, Text_);

@@ -1,9 +1,12 @@
 #include "Unit2.h"
 
+#include <QCloseEvent>
 #include <QDesktopServices>
+#include <QShowEvent>
 #include <QUrl>
 
 #include "AboutSettings.h"
+#include "Desktop.h"
 
 TForm2* Form2 = nullptr;
 
@@ -16,9 +19,9 @@ void Open(const char* address) { QDesktopServices::openUrl(QUrl(QString::fromUtf
 
 TForm2::TForm2(QWidget* parent) : QWidget(parent) {
   setupUi(this);
-  // A dialog border with the close box only; a transient of the main window,
-  // so it adds no task-bar entry of its own.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+  // A fixed border with the close box only. A plain window, not a dialog, which
+  // window managers would keep above the main window for good.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   move(400, 295);
 
@@ -30,6 +33,18 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent) {
   // Labels size themselves to their text, keeping their left edge.
   for (QLabel* label : GroupBox1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
     label->resize(label->sizeHint());
+}
+
+// The program has one task-bar entry, the main window's.
+void TForm2::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) KeepOffTaskBar(this);
+  QWidget::showEvent(event);
+}
+
+// Closing only hides: the same native window comes back, where it was.
+void TForm2::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  hide();
 }
 
 void TForm2::Button1Click() { close(); }

@@ -17,6 +17,10 @@ class TForm2 : public QWidget, public Ui::TForm2 {
   void RxLabel4Click();
   void RxLabel6Click();
   void RxLabel7Click();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 };
 
 extern TForm2* Form2;

@@ -4,9 +4,11 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSocketNotifier>
+#include <QTranslator>
 #include <exception>
 
 #ifdef Q_OS_UNIX
@@ -42,6 +44,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // The layouts name the Windows fonts; these are metric-compatible with them.
   QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
   QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+  LoadQtTexts();
   // Only closing the main form ends the program, whatever else is showing.
   setQuitOnLastWindowClosed(false);
   WatchTerminationSignals();
@@ -50,6 +53,21 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 TApplication::~TApplication() {
   // The last created first: the About window goes before the main window.
   while (!Forms_.empty()) Forms_.pop_back();
+}
+
+// Qt's own texts (edit menus, message box buttons) in Russian, whatever the locale.
+// Debian ships Qt Base's catalogue alone; windeployqt merges it into qt_ru. Without
+// either the program still runs, in English.
+void TApplication::LoadQtTexts() {
+  auto* texts = new QTranslator(this);
+  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  for (const char* name : {"qtbase_ru", "qt_ru"}) {
+    if (texts->load(QString::fromLatin1(name), folder)) {
+      installTranslator(texts);
+      return;
+    }
+  }
+  delete texts;
 }
 
 int TApplication::Run() {
@@ -72,7 +90,12 @@ void TApplication::WatchTerminationSignals() {
   action.sa_handler = OnTerminationSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
+  // A signal ignored at start (nohup, a background job) stays ignored.
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    struct sigaction inherited {};
+    if (sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+    sigaction(signal, &action, nullptr);
+  }
 #endif
 }
 
@@ -82,6 +105,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     const bool handled = QApplication::notify(receiver, event);
     if (receiver == MainForm_ && event->type() == QEvent::Close && event->isAccepted())
       QCoreApplication::quit();
+    if (receiver == MainForm_ && event->type() == QEvent::WindowStateChange) FollowMainForm();
     return handled;
   } catch (const std::exception& error) {
     ShowException(QString::fromUtf8(error.what()));
@@ -89,6 +113,22 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     ShowException(QStringLiteral("Неизвестная ошибка"));
   }
   return true;
+}
+
+// The program minimises as a whole: the other forms showing go with the main
+// form and come back with it.
+void TApplication::FollowMainForm() {
+  if (MainForm_->isMinimized()) {
+    for (const auto& form : Forms_) {
+      if (form.get() == MainForm_ || !form->isVisible() || form->isMinimized()) continue;
+      form->showMinimized();
+      MinimisedWithMain_.push_back(form.get());
+    }
+    return;
+  }
+  for (QWidget* form : MinimisedWithMain_)
+    if (form->isVisible()) form->showNormal();
+  MinimisedWithMain_.clear();
 }
 
 void TApplication::ShowException(const QString& message) {

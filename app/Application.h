@@ -22,11 +22,13 @@ class TApplication : public QApplication {
   const QString& Title() const { return Title_; }
 
   // Creates a form owned by the application. The first one created is the
-  // main form; later ones are its transient windows, so the program keeps
-  // one task-bar entry. Forms are destroyed in reverse order of creation.
+  // main form. Each form is a top-level window with no parent, transient for
+  // none, so that any may lie in front of another; the others keep themselves
+  // off the task bar, which shows the main form alone. Forms are destroyed in
+  // reverse order of creation.
   template <class TForm>
   void CreateForm(TForm*& reference) {
-    auto form = std::make_unique<TForm>(MainForm_);
+    auto form = std::make_unique<TForm>();
     reference = form.get();
     if (!MainForm_) MainForm_ = form.get();
     Forms_.push_back(std::move(form));
@@ -42,9 +44,12 @@ class TApplication : public QApplication {
 
  private:
   bool DialogKey(QObject* receiver, QEvent* event);
+  void LoadQtTexts();
   void WatchTerminationSignals();
+  void FollowMainForm();
 
   QString Title_;
   QWidget* MainForm_ = nullptr;
   std::vector<std::unique_ptr<QWidget>> Forms_;
+  std::vector<QWidget*> MinimisedWithMain_;
 };

@@ -12,15 +12,17 @@
 #include "Unit1.h"
 #include "Unit2.h"
 
-#define LARVIKS_GUI_TEST_MAIN(TestClass)             \
-  int main(int argc, char** argv) {                  \
-    TApplication application(argc, argv);            \
-    application.SetTitle(QStringLiteral("Ларвикс")); \
-    application.CreateForm(Form1);                   \
-    application.CreateForm(Form2);                   \
-    TestClass test;                                  \
-    QTEST_SET_MAIN_SOURCE_PATH                       \
-    return QTest::qExec(&test, argc, argv);          \
+// Run by hand, a test needs no display: Qt's offscreen platform unless told otherwise.
+#define LARVIKS_GUI_TEST_MAIN(TestClass)                                                        \
+  int main(int argc, char** argv) {                                                             \
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen"); \
+    TApplication application(argc, argv);                                                       \
+    application.SetTitle(QStringLiteral("Ларвикс"));                                            \
+    application.CreateForm(Form1);                                                              \
+    application.CreateForm(Form2);                                                              \
+    TestClass test;                                                                             \
+    QTEST_SET_MAIN_SOURCE_PATH                                                                  \
+    return QTest::qExec(&test, argc, argv);                                                     \
   }
 
 inline QString U(const char* utf8) { return QString::fromUtf8(utf8); }

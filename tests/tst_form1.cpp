@@ -4,11 +4,15 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStyleOption>
+#include <algorithm>
 #include <csignal>
+#include <memory>
 
 #include "FinalStates.h"
 #include "GuiTest.h"
@@ -27,6 +31,31 @@ QString PrivateList(const QString& prefix, TSeriesOptions o) {
 
 QString WithoutMnemonic(QString caption) { return caption.remove(QLatin1Char('&')); }
 
+// Pastes the clipboard into `box` in one of the ways a user has.
+void PasteInto(QLineEdit* box, const QString& way) {
+  if (way == QLatin1String("Ctrl+V")) QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+  if (way == QLatin1String("Shift+Insert")) QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+  if (way == QLatin1String("edit menu")) {
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(4, 4),
+                            box->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(box, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    for (QAction* action : menu->actions())
+      if (action->text().startsWith(QLineEdit::tr("&Paste"))) action->trigger();
+    menu->close();
+  }
+  if (way == QLatin1String("drop")) {
+    QMimeData data;
+    data.setText(QApplication::clipboard()->text());
+    // A drop goes to the widget that accepted the drag's entry.
+    QDragEnterEvent enter(QPoint(4, 4), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(box, &enter);
+    QDropEvent drop(QPointF(4, 4), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(box, &drop);
+  }
+}
+
 }  // namespace
 
 class TestForm1 : public QObject {
@@ -39,8 +68,13 @@ class TestForm1 : public QObject {
   void typingBuildsBothLists();
   void finalStatesThroughKeys_data();
   void finalStatesThroughKeys();
+  void listsShowTheirStart_data();
+  void listsShowTheirStart();
   void pasteKeepsWhatFits_data();
   void pasteKeepsWhatFits();
+  void pasteKeepsTheFirstLine_data();
+  void pasteKeepsTheFirstLine();
+  void standardTextsInRussian();
   void charactersOutsideTheCodePage();
   void togglesRunTheCycle();
   void outputBoxesTriggerNothing();
@@ -57,9 +91,21 @@ void TestForm1::startsEmptyCentredAndFixed() {
   QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
   QVERIFY(!(Form1->windowFlags() & Qt::WindowMaximizeButtonHint));
   QVERIFY(Form1->windowFlags() & Qt::WindowMinimizeButtonHint);
+  // The frame is centred where it fits the screen; where it does not (this
+  // screen is 800 wide), its top-left corner stays in the available area.
+  const QRect frame = Form1->frameGeometry();
+  QVERIFY(frame.size() != Form1->size());
   const QRect screen = Form1->screen()->geometry();
-  // Centred; the client area is offset from the outer window by the frame.
-  QVERIFY((Form1->geometry().center() - screen.center()).manhattanLength() <= 8);
+  const QRect room = Form1->screen()->availableGeometry();
+  auto placed = [](int start, int length, int screenStart, int screenLength, int roomStart,
+                   int roomLength) {
+    if (length > roomLength) return start == roomStart;
+    return qAbs(2 * start + length - (2 * screenStart + screenLength)) <= 2;
+  };
+  QVERIFY2(placed(frame.x(), frame.width(), screen.x(), screen.width(), room.x(), room.width()),
+           qPrintable(QStringLiteral("frame x %1 on %2").arg(frame.x()).arg(screen.width())));
+  QVERIFY2(placed(frame.y(), frame.height(), screen.y(), screen.height(), room.y(), room.height()),
+           qPrintable(QStringLiteral("frame y %1 on %2").arg(frame.y()).arg(screen.height())));
   QCOMPARE(Form1->windowIcon().availableSizes().value(0), QSize(32, 27));
   QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
   QCOMPARE(Form1->Edit1->maxLength(), 2);
@@ -114,12 +160,14 @@ void TestForm1::typingBuildsBothLists() {
   QVERIFY(Form1->Edit2->text().isEmpty());
   Type(Form1->Edit1, U("о"));
   QCOMPARE(Form1->Edit1->text(), U("МО"));
+  QCOMPARE(Form1->Edit1->cursorPosition(), 0);  // rewritten, it shows from its start
   QCOMPARE(Form1->Edit2->text(),
            U("МОА, МОБ, МОВ, МОГ, МОД, МОЕ, МОЖ, МОЗ, МОИ, МОК, МОЛ, МОМ, МОН, "
              "МОО, МОП, МОР, МОС, МОТ, МОУ, МОФ, МОХ, МОЦ, МОЧ, МОШ, МОЩ, МОЭ, МОЮ, МОЯ"));
   QCOMPARE(Form1->Edit3->text(),
            U("аМО, бМО, вМО, гМО, дМО, еМО, жМО, зМО, иМО, кМО, лМО, мМО, нМО, "
              "оМО, пМО, рМО, сМО, тМО, уМО, фМО, хМО, цМО, чМО, шМО, эМО, юМО, яМО"));
+  QTest::keyClick(Form1->Edit1, Qt::Key_End);
   Type(Form1->Edit1, U("Л"));  // a third character is refused
   QCOMPARE(Form1->Edit1->text(), U("МО"));
 
@@ -185,6 +233,80 @@ void TestForm1::pasteKeepsWhatFits() {
   QCOMPARE(Form1->Edit2->text().isEmpty(), !pair);
 }
 
+// Lists wider than their boxes show their first entries: every box written
+// shows its text from the start, with nothing selected.
+void TestForm1::listsShowTheirStart_data() {
+  QTest::addColumn<QString>("typed");
+  for (const char* pair : {"мм", "жж", "шш", "щщ", "юю", "жщ"}) QTest::newRow(pair) << U(pair);
+}
+
+void TestForm1::listsShowTheirStart() {
+  QFETCH(QString, typed);
+  Type(Form1->Edit1, typed);
+  QVERIFY(Form1->Edit2->fontMetrics().horizontalAdvance(Form1->Edit2->text()) >
+          Form1->Edit2->width());
+  for (QLineEdit* box : {Form1->Edit1, Form1->Edit2, Form1->Edit3}) {
+    QCOMPARE(box->cursorPosition(), 0);
+    QVERIFY(!box->hasSelectedText());
+    box->grab();  // painting scrolls the text to where the cursor is
+    QVERIFY2(box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 8,
+             qPrintable(box->objectName()));
+  }
+}
+
+// Whatever way it comes in, a paste keeps what precedes its first line break,
+// and then what fits the box; with Lowercase on, as a user found it.
+void TestForm1::pasteKeepsTheFirstLine_data() {
+  QTest::addColumn<QString>("clipboard");
+  QTest::addColumn<QString>("firstLine");
+  QTest::addColumn<QString>("edit1");
+  QTest::newRow("LF") << U("м\nо") << U("м") << U("м");
+  QTest::newRow("CR") << U("м\rо") << U("м") << U("м");
+  QTest::newRow("CRLF") << U("мо\r\nсква") << U("мо") << U("мо");
+  QTest::newRow("starts with LF") << U("\nмо") << QString() << QString();
+  QTest::newRow("starts with CRLF") << U("\r\nмо") << QString() << QString();
+  QTest::newRow("first line too long") << U("МОСКВА\nЛ") << U("МОСКВА") << U("мо");
+  QTest::newRow("no break") << U("жщ") << U("жщ") << U("жщ");
+}
+
+void TestForm1::pasteKeepsTheFirstLine() {
+  QFETCH(QString, clipboard);
+  QFETCH(QString, firstLine);
+  QFETCH(QString, edit1);
+  QTest::mouseClick(Form1->CheckBox1, Qt::LeftButton);
+  QApplication::clipboard()->setText(clipboard);
+  const QString list = edit1.size() == 2 ? StateList(edit1, {true, false}) : QString();
+  for (const char* way : {"Ctrl+V", "Shift+Insert", "edit menu", "drop"}) {
+    for (QLineEdit* box : {Form1->Edit1, Form1->Edit2, Form1->Edit3}) {
+      for (QLineEdit* any : {Form1->Edit1, Form1->Edit2, Form1->Edit3}) any->clear();
+      box->setFocus();
+      PasteInto(box, QString::fromLatin1(way));
+      const QByteArray where = QByteArray(way) + " into " + box->objectName().toLatin1();
+      if (box == Form1->Edit1) {
+        QVERIFY2(Form1->Edit1->text() == edit1, where);
+        QVERIFY2(Form1->Edit2->text() == list, where);
+      } else {
+        QVERIFY2(box->text() == firstLine, where);
+      }
+    }
+  }
+}
+
+// Qt's own texts, such as the edit boxes' menu, speak Russian in every locale.
+void TestForm1::standardTextsInRussian() {
+  const std::unique_ptr<QMenu> menu(Form1->Edit2->createStandardContextMenu());
+  int items = 0;
+  for (const QAction* action : menu->actions()) {
+    if (action->isSeparator()) continue;
+    ++items;
+    const QString text = action->text().section(u'\t', 0, 0);
+    QVERIFY2(std::any_of(text.begin(), text.end(),
+                         [](QChar c) { return c.script() == QChar::Script_Cyrillic; }),
+             qPrintable(text));
+  }
+  QCOMPARE(items, 7);  // undo, redo, cut, copy, paste, delete, select all
+}
+
 // A character with no Windows-1251 byte reaches the logic as '?'; the box
 // keeps it when the prefix comes back unchanged.
 void TestForm1::charactersOutsideTheCodePage() {
@@ -217,6 +339,7 @@ void TestForm1::togglesRunTheCycle() {
 
   // Over a short text a toggle empties both lists and changes nothing else.
   Form1->Edit1->setFocus();
+  QTest::keyClick(Form1->Edit1, Qt::Key_End);
   QTest::keyClick(Form1->Edit1, Qt::Key_Backspace);
   QTest::mouseClick(Form1->CheckBox1, Qt::LeftButton);
   QCOMPARE(Form1->Edit1->text(), U("М"));
@@ -287,7 +410,10 @@ void TestForm1::aboutShowsOneWindow() {
   QTest::mouseClick(Form1->Button2, Qt::LeftButton);  // raises and activates the same one
   QTRY_COMPARE(QApplication::activeWindow(), Form2);
   QCOMPARE(int(QApplication::topLevelWidgets().size()), windows);
-  QCOMPARE(Form2->parentWidget(), Form1);  // a transient of the main window
+  // A window of its own, which window managers keep above no other.
+  QCOMPARE(Form2->parentWidget(), nullptr);
+  QCOMPARE(Form2->windowType(), Qt::Window);
+  QCOMPARE(Form2->windowHandle()->transientParent(), nullptr);
 }
 
 void TestForm1::exitCodes_data() {

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
+#include <QWindow>
+#include <algorithm>
 
 #include "GuiTest.h"
 #include "RxLabel.h"
@@ -19,6 +21,8 @@ class TestForm2 : public QObject {
 
   void shownHiddenAtStartAndFixed();
   void aboutButtonShowsRaisesOneInstance();
+  void closingKeepsTheNativeWindow();
+  void minimisesWithTheMainWindow();
   void keysThatHide_data();
   void keysThatHide();
   void escapeAndMovesStay();
@@ -27,6 +31,7 @@ class TestForm2 : public QObject {
   void clicksThatOpenNothing();
   void pictureShowsItsLeftColumns();
   void labelsFitTheirCaptions();
+  void labelsShowWhatLiesBehind();
   void rxLabelDrawsShadowAndKeepsArrow();
 
  private:
@@ -72,7 +77,49 @@ void TestForm2::aboutButtonShowsRaisesOneInstance() {
   QVERIFY(Activate(Form1));
   Form1->Button2->click();
   QTRY_COMPARE(QApplication::activeWindow(), first);
-  QCOMPARE(Form1->findChildren<TForm2*>().size(), 1);
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  QCOMPARE(std::count_if(windows.begin(), windows.end(),
+                         [](QWidget* w) { return qobject_cast<TForm2*>(w) != nullptr; }),
+           1);
+}
+
+// Closing only hides: the same native window comes back, where it was.
+void TestForm2::closingKeepsTheNativeWindow() {
+  Form1->Button2->click();
+  const WId before = Form2->winId();
+  const QWindow* window = Form2->windowHandle();
+  Form2->close();
+  QVERIFY(!Form2->isVisible());
+  Form1->Button2->click();
+  QCOMPARE(Form2->windowHandle(), window);
+  QCOMPARE(Form2->winId(), before);
+  Form2->Button1->click();
+  Form1->Button2->click();
+  QCOMPARE(Form2->winId(), before);
+}
+
+// Minimising the main window takes the About window with it, and restoring
+// brings both back; the About button brings back one minimised alone.
+void TestForm2::minimisesWithTheMainWindow() {
+  Form1->Button2->click();
+  Form1->showMinimized();
+  QTRY_VERIFY(Form2->isMinimized());
+  Form1->showNormal();
+  QTRY_VERIFY(!Form2->isMinimized());
+  QVERIFY(Form2->isVisible());
+
+  Form2->hide();  // a hidden About window stays hidden
+  Form1->showMinimized();
+  QTRY_VERIFY(Form1->isMinimized());
+  Form1->showNormal();
+  QTRY_VERIFY(!Form1->isMinimized());
+  QVERIFY(!Form2->isVisible());
+
+  Form1->Button2->click();
+  Form2->showMinimized();
+  QTRY_VERIFY(Form2->isMinimized());
+  Form1->Button2->click();
+  QTRY_VERIFY(!Form2->isMinimized());
 }
 
 // Each of these hides the window and nothing else.
@@ -187,6 +234,18 @@ void TestForm2::labelsFitTheirCaptions() {
   QCOMPARE(QFontInfo(Form2->RxLabel4->font()).pixelSize(), 11);
   QVERIFY(QFontInfo(Form2->RxLabel4->font()).bold());
   QCOMPARE(Form2->RxLabel4->palette().color(QPalette::WindowText), QColor(Qt::blue));
+}
+
+// No label shows as a box of its own: an empty corner inside it has the colour
+// just above it, where the frame's inside shows.
+void TestForm2::labelsShowWhatLiesBehind() {
+  Form1->Button2->click();
+  const QImage window = Form2->grab().toImage();
+  for (QWidget* label : {static_cast<QWidget*>(Form2->Label8), static_cast<QWidget*>(Form2->Label4),
+                         static_cast<QWidget*>(Form2->RxLabel5)}) {
+    const QPoint corner = label->mapTo(Form2, QPoint(0, 0));
+    QCOMPARE(window.pixelColor(corner), window.pixelColor(corner - QPoint(0, 1)));
+  }
 }
 
 void TestForm2::rxLabelDrawsShadowAndKeepsArrow() {
