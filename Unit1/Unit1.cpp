@@ -1,7 +1,6 @@
 #include "Unit1.h"
 
-#include <QCoreApplication>
-
+#include "Application.h"
 #include "Cp1251.h"
 #include "Desktop.h"
 #include "Unit2.h"
@@ -25,7 +24,7 @@ void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
-void TForm1::Button3Click() { QCoreApplication::quit(); }
+void TForm1::Button3Click() { TApplication::Terminate(); }
 
 void TForm1::Button2Click() {
   if (!Form2) return;

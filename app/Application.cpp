@@ -84,7 +84,7 @@ void TApplication::WatchTerminationSignals() {
   connect(notifier, &QSocketNotifier::activated, this, [] {
     char byte;
     [[maybe_unused]] const ssize_t read = ::read(SignalPipe[0], &byte, 1);
-    QCoreApplication::quit();
+    Terminate();
   });
   struct sigaction action {};
   action.sa_handler = OnTerminationSignal;
@@ -104,7 +104,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     if (DialogKey(receiver, event)) return true;
     const bool handled = QApplication::notify(receiver, event);
     if (receiver == MainForm_ && event->type() == QEvent::Close && event->isAccepted())
-      QCoreApplication::quit();
+      Terminate();
     if (receiver == MainForm_ && event->type() == QEvent::WindowStateChange) FollowMainForm();
     return handled;
   } catch (const std::exception& error) {

@@ -38,6 +38,11 @@ class TApplication : public QApplication {
   // Shows the main form and runs the message loop until a terminate request.
   int Run();
 
+  // A terminate request: the loop ends once the running handler has returned.
+  // No window is asked whether it may close (Qt's quit() would ask, and the
+  // About window, which only hides, would refuse).
+  static void Terminate() { QCoreApplication::exit(0); }
+
   bool notify(QObject* receiver, QEvent* event) override;
 
   void ShowException(const QString& message);

@@ -1,9 +1,11 @@
 #!/bin/sh
-# End to end: the real program on its own Xvfb, driven as a user drives it.
-#   e2e_larviks.sh PATH-TO-LARVIKS SOURCE-DIR
+# End to end: the real program on its own Xvfb, driven as a user drives it; first with
+# no window manager, then under openbox for what only a window manager shows.
+#   e2e_larviks.sh PATH-TO-LARVIKS SOURCE-DIR QT-PLUGIN-DIR
 set -eu
 larviks=$1
 source_dir=$2
+plugins=$3
 . "$source_dir/scripts/lib/xvfb.sh"
 
 begin_session
@@ -20,6 +22,80 @@ chmod +x "$work/bin/xdg-open"
 export PATH="$work/bin:$PATH"
 
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
+# The list of state series for a pair, as the program writes it.
+state_list() {
+  _list=""
+  for _l in А Б В Г Д Е Ж З И К Л М Н О П Р С Т У Ф Х Ц Ч Ш Щ Э Ю Я; do
+    _list="${_list:+$_list, }$1$_l"
+  done
+  echo "$_list"
+}
+# Runs the command until it succeeds, for up to 5 s.
+within() {
+  for _ in $(seq 100); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+# "x y width height" of a window's client area, and of its frame around it.
+client_of() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+                           /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
+}
+frame_of() {
+  # shellcheck disable=SC2046
+  set -- $(client_of "$1") $(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr ',' ' ')
+  echo "$(($1 - $5)) $(($2 - $7)) $(($3 + $5 + $6)) $(($4 + $7 + $8))"
+}
+viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
+hidden() { ! viewable "$1"; }
+on_top() {
+  [ "$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.* //')" = "$(printf '0x%x' "$1")" ]
+}
+focused() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
+active() {
+  [ "$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.* //; s/,.*//')" = "$(printf '0x%x' "$1")" ]
+}
+same_frame() { [ "$(frame_of "$1")" = "$2" ]; }
+off_task_bar() {
+  xprop -id "$1" _NET_WM_STATE | grep -q '_NET_WM_STATE_SKIP_TASKBAR' &&
+    xprop -id "$1" _NET_WM_STATE | grep -q '_NET_WM_STATE_SKIP_PAGER'
+}
+# Clicks into the main window's prefix box and empties it.
+empty_edit1() {
+  xdotool mousemove --window "$main" 260 33 click 1
+  xdotool key --delay 60 ctrl+a BackSpace
+}
+# Ends the program with Alt+х from the main window; it must exit with code 0.
+exit_by_alt_x() {
+  if [ -n "$wm_pid" ]; then
+    xdotool windowactivate --sync "$main"
+  else
+    xdotool windowfocus --sync "$main"
+  fi
+  xdotool key --delay 60 alt+Cyrillic_ha
+  expect_exit "exit code after Alt+х"
+}
+# Sends signal $1 to the program and expects it to end with code 0.
+end_by_signal() {
+  kill "-$1" "$pid"
+  expect_exit "exit code after SIG$1"
+}
+# The program must end within 10 s, with exit code 0.
+expect_exit() {
+  for _ in $(seq 200); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$pid" 2>/dev/null && fail "$1: the program did not end"
+  code=0
+  wait "$pid" || code=$?
+  pid=""
+  expect_eq "$1" "$code" "0"
+}
+
+# ---- No window manager.
 
 "$larviks" -style windows -reverse >"$work/out.log" 2>&1 &
 pid=$!
@@ -35,17 +111,43 @@ sleep 0.3
 # Tab enters the list box from the keyboard, which selects it all.
 xdotool key --delay 60 Tab ctrl+c
 sleep 0.2
-expect_eq "state-series list" "$(clipboard)" "МОА, МОБ, МОВ, МОГ, МОД, МОЕ, МОЖ, МОЗ, МОИ, МОК, МОЛ, МОМ, МОН, МОО, МОП, МОР, МОС, МОТ, МОУ, МОФ, МОХ, МОЦ, МОЧ, МОШ, МОЩ, МОЭ, МОЮ, МОЯ"
+expect_eq "state-series list" "$(clipboard)" "$(state_list МО)"
 xdotool key --delay 60 Tab Tab Tab Tab ctrl+c
 sleep 0.2
 expect_eq "private-series list" "$(clipboard)" "аМО, бМО, вМО, гМО, дМО, еМО, жМО, зМО, иМО, кМО, лМО, мМО, нМО, оМО, пМО, рМО, сМО, тМО, уМО, фМО, хМО, цМО, чМО, шМО, эМО, юМО, яМО"
 
-# About: shown by Alt+п at its place, a link opens its address once.
+# A list wider than its box shows from its first entry: a click on the box's left edge
+# puts the cursor before the first character, and Shift+End takes the whole list.
+empty_edit1
+xdotool type --delay 60 "мм"
+sleep 0.3
+xdotool mousemove --window "$main" 21 80 click 1
+xdotool key --delay 60 shift+End ctrl+c
+sleep 0.2
+expect_eq "state-series list shown from its start" "$(clipboard)" "$(state_list ММ)"
+
+# A paste of several lines keeps what precedes the first line break, by Ctrl+V and by
+# the middle button (the selection).
+empty_edit1
+printf 'м\nо' | xclip -selection clipboard
+xdotool key --delay 60 ctrl+v ctrl+a ctrl+c
+sleep 0.2
+expect_eq "Edit1 after pasting two lines" "$(clipboard)" "м"
+empty_edit1
+printf 'мо\nсква' | xclip -selection primary
+xdotool mousemove --window "$main" 260 33 click 2
+xdotool key --delay 60 ctrl+a ctrl+c
+sleep 0.2
+expect_eq "Edit1 after pasting two lines with the middle button" "$(clipboard)" "МО"
+
+# About: shown by Alt+п at its place, a window of its own off the task bar; a link
+# opens its address once.
 xdotool key --delay 60 alt+Cyrillic_pe
 about=$(wait_window "О программе\.\.\.") || fail "Alt+п did not show the About window"
 xwininfo -id "$about" | grep -q 'Absolute upper-left X:  400' || fail "About window x"
 xwininfo -id "$about" | grep -q 'Absolute upper-left Y:  295' || fail "About window y"
-xprop -id "$about" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$main")" || fail "About window is not a transient of the main window"
+xprop -id "$about" WM_TRANSIENT_FOR | grep -q 'not found' || fail "About window is a transient"
+off_task_bar "$about" || fail "About window is not kept off the task bar and pager"
 # The site link: About window + frame (2, 0) + label (58, 142), a little inside.
 xdotool mousemove 465 442 click 1
 for _ in $(seq 40); do [ -s "$work/opened" ] && break; sleep 0.05; done
@@ -60,10 +162,113 @@ kill -0 "$pid" || fail "closing the About window ended the program"
 xdotool windowfocus --sync "$main"
 xdotool key --delay 60 alt+Cyrillic_pe
 wait_window "О программе\.\.\." >/dev/null || fail "the About window did not come back"
-xdotool windowfocus --sync "$main"
-xdotool key --delay 60 alt+Cyrillic_ha
-code=0
-wait "$pid" || code=$?
-pid=""
-expect_eq "exit code" "$code" "0"
+within focused "$about" || fail "the About window came back without the focus"
+exit_by_alt_x
+
+# A hang-up ignored at start (nohup) stays ignored; otherwise it ends the program cleanly.
+(trap '' HUP && exec "$larviks") >"$work/nohup.log" 2>&1 &
+pid=$!
+main=$(wait_window "Ларвикс 1\.2") || fail "the main window never showed with SIGHUP ignored"
+kill -HUP "$pid"
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "SIGHUP ended a program started with it ignored"
+end_by_signal TERM
+"$larviks" >"$work/hup.log" 2>&1 &
+pid=$!
+main=$(wait_window "Ларвикс 1\.2") || fail "the main window never showed"
+end_by_signal HUP
+
+# Without Qt's translations the program still starts, in English.
+mkdir "$work/no-texts"
+cp "$larviks" "$work/no-texts/larviks"
+printf '[Paths]\nPlugins=%s\nTranslations=%s\n' "$plugins" "$work/none" >"$work/no-texts/qt.conf"
+"$work/no-texts/larviks" >"$work/no-texts.log" 2>&1 &
+pid=$!
+main=$(wait_window "Ларвикс 1\.2") ||
+  { cat "$work/no-texts.log" >&2; fail "without Qt's translations the program did not start"; }
+end_by_signal TERM
+
+# ---- Under openbox.
+
+start_openbox "$work" || fail "openbox did not start"
+screen=$(xwininfo -root | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w, h }')
+screen_width=${screen% *}
+screen_height=${screen#* }
+
+"$larviks" >"$work/openbox-run.log" 2>&1 &
+pid=$!
+main=$(wait_window "Ларвикс 1\.2") || fail "the main window never showed under openbox"
+# Centred frame and all, where it was first mapped: no jump afterwards.
+placed=$(frame_of "$main")
+sleep 0.5
+expect_eq "main window frame half a second after mapping" "$(frame_of "$main")" "$placed"
+# shellcheck disable=SC2086
+set -- $placed
+off_centre_x=$((2 * $1 + $3 - screen_width))
+off_centre_y=$((2 * $2 + $4 - screen_height))
+[ "${off_centre_x#-}" -le 4 ] && [ "${off_centre_y#-}" -le 4 ] ||
+  fail "main window frame $placed is not centred on the ${screen_width}x$screen_height screen"
+off_task_bar "$main" && fail "the main window is kept off the task bar"
+
+# The About window's frame at its place; either window may lie in front.
+xdotool windowactivate --sync "$main"
+xdotool key --delay 60 alt+Cyrillic_pe
+about=$(wait_window "О программе\.\.\.") || fail "Alt+п did not show the About window"
+within same_frame "$about" "400 295 $(frame_of "$about" | cut -d' ' -f3-)" ||
+  fail "About window frame $(frame_of "$about") is not at 400, 295"
+xprop -id "$about" WM_TRANSIENT_FOR | grep -q 'not found' || fail "About window is a transient"
+off_task_bar "$about" || fail "About window is not kept off the task bar and pager"
+within on_top "$about" && within active "$about" || fail "the About window did not come in front"
+# A click on the main window beside the About window brings the main window in front.
+xdotool mousemove --window "$main" 10 200 click 1
+within on_top "$main" || fail "a click on the main window left the About window in front"
+xdotool key --delay 60 alt+Cyrillic_pe
+within on_top "$about" && within active "$about" ||
+  fail "Alt+п did not bring the About window back in front"
+
+# Minimising the main window takes the About window with it; restoring brings both.
+xdotool windowminimize "$main"
+within hidden "$main" && within hidden "$about" ||
+  fail "minimising the main window left a window showing"
+xdotool windowactivate "$main"
+within viewable "$main" && within viewable "$about" ||
+  fail "restoring the main window did not bring both windows back"
+
+# Closing the About window (Alt+F4, as its close box) only hides it: the same X window
+# comes back where the user left it, still off the task bar.
+xdotool windowmove "$about" 300 200
+moved="300 200 $(frame_of "$about" | cut -d' ' -f3-)"
+within same_frame "$about" "$moved" || fail "the About window did not move"
+
+xdotool windowactivate --sync "$about"
+xdotool key --delay 60 alt+F4
+wait_window "О программе\.\.\." gone || fail "Alt+F4 did not hide the About window"
+kill -0 "$pid" || fail "closing the About window ended the program"
+xdotool windowactivate --sync "$main"
+xdotool key --delay 60 alt+Cyrillic_pe
+expect_eq "About window after closing and showing again" \
+  "$(wait_window "О программе\.\.\.")" "$about"
+within same_frame "$about" "$moved" ||
+  fail "About window came back at $(frame_of "$about"), not $moved"
+off_task_bar "$about" || fail "About window shown again is not kept off the task bar"
+within active "$about" || fail "the About window came back inactive"
+
+# Minimised alone, the About window comes back with the About button.
+xdotool windowminimize "$about"
+within hidden "$about" || fail "the About window did not minimise"
+xdotool windowactivate --sync "$main"
+xdotool key --delay 60 alt+Cyrillic_pe
+within viewable "$about" || fail "the About button did not bring back a minimised About window"
+within active "$about" || fail "the About window came back inactive"
+exit_by_alt_x
+
+# At twice the scale the window is wider than the screen: its top-left stays on it.
+QT_SCALE_FACTOR=2 "$larviks" >"$work/scaled.log" 2>&1 &
+pid=$!
+main=$(wait_window "Ларвикс 1\.2") || fail "the main window never showed at 2x"
+# shellcheck disable=SC2046
+set -- $(frame_of "$main")
+[ "$3" -gt "$screen_width" ] || fail "at 2x the window ($3 wide) fits the screen: no test"
+[ "$1" -ge 0 ] && [ "$2" -ge 0 ] || fail "at 2x the frame's top-left corner ($1, $2) is off screen"
+end_by_signal TERM
 echo "e2e: all checks passed"

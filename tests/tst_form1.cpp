@@ -423,6 +423,7 @@ void TestForm1::exitCodes_data() {
   QTest::newRow("close box") << 2;
   QTest::newRow("close while About shows") << 3;
   QTest::newRow("terminate signal") << 4;
+  QTest::newRow("Exit while About shows") << 5;
 }
 
 void TestForm1::exitCodes() {
@@ -444,6 +445,10 @@ void TestForm1::exitCodes() {
         break;
       case 4:
         ::raise(SIGTERM);
+        break;
+      case 5:
+        Form1->Button2->click();
+        Form1->Button3->click();
         break;
     }
   });

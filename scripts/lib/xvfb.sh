@@ -2,9 +2,13 @@
 # Window titles are matched as regular expressions: escape their dots.
 #   start_xvfb DIR   starts Xvfb on a free display, exports DISPLAY, a private
 #                    XDG_RUNTIME_DIR under DIR and QT_QPA_PLATFORM=xcb
-#   stop_xvfb        stops it again (call it from the caller's EXIT trap)
+#   stop_xvfb        stops it again, with its window manager (call it from the
+#                    caller's EXIT trap)
+#   start_openbox DIR  starts openbox on it, its files under DIR, and waits
+#                    until it manages the screen
 
 xvfb_pid=""
+wm_pid=""
 
 start_xvfb() {
   _dir=$1
@@ -32,7 +36,26 @@ start_xvfb() {
   return 1
 }
 
+start_openbox() {
+  mkdir -p "$1/openbox-home"
+  HOME="$1/openbox-home" XDG_CONFIG_HOME="$1/openbox-home/config" \
+    XDG_CACHE_HOME="$1/openbox-home/cache" openbox --sm-disable >"$1/openbox.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$wm_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  echo "openbox did not start (log: $1/openbox.log)" >&2
+  return 1
+}
+
 stop_xvfb() {
+  if [ -n "$wm_pid" ]; then
+    kill "$wm_pid" 2>/dev/null || true
+    wait "$wm_pid" 2>/dev/null || true
+    wm_pid=""
+  fi
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
