@@ -103,8 +103,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
   try {
     if (DialogKey(receiver, event)) return true;
     const bool handled = QApplication::notify(receiver, event);
-    if (receiver == MainForm_ && event->type() == QEvent::Close && event->isAccepted())
-      Terminate();
+    if (receiver == MainForm_ && event->type() == QEvent::Close && event->isAccepted()) Terminate();
     if (receiver == MainForm_ && event->type() == QEvent::WindowStateChange) FollowMainForm();
     return handled;
   } catch (const std::exception& error) {
