@@ -8,6 +8,8 @@ set(LARVIKS_APP_ID "org.example.larviks")
 # Wayland shells match the window to its desktop entry by this name.
 target_compile_definitions(larviks PRIVATE LARVIKS_APP_ID="${LARVIKS_APP_ID}")
 set(LARVIKS_EXECUTABLE "larviks")
+# The desktop entry's and the AppStream component's menu category.
+set(LARVIKS_CATEGORY "Utility")
 # The day version ${PROJECT_VERSION} was released: move it with the version in project().
 set(LARVIKS_RELEASE_DATE "2026-12-18")
 # The program's page (cmake/AboutSettings.cmake) is also the package's home page.
@@ -42,6 +44,12 @@ if(NOT WIN32)
   install(FILES ${LARVIKS_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${LARVIKS_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(FILES ${LARVIKS_ICON_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
+  # Software centres list a program only with an icon of 64 pixels or more.
+  foreach(size 64 128 256)
+    install(FILES ${PROJECT_SOURCE_DIR}/resources/icon-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME ${LARVIKS_APP_ID}.png)
+  endforeach()
 endif()
 
 if(WIN32)
@@ -102,8 +110,9 @@ letters of a plate series and it lists at once the 28 state series and the
 27 private series that begin with them, ready to copy.]])
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # The layouts' fonts are metric-compatible with Liberation's, which stand in for them.
-  set(larviks_depends "fonts-liberation2")
+  # The layouts' fonts are metric-compatible with Liberation's, which stand in for them;
+  # Qt's own texts (edit menus, message box buttons) come in Russian from the translations.
+  set(larviks_depends "fonts-liberation2, qt6-translations-l10n")
   larviks_xcb_plugin_package(larviks_xcb_package)
   if(larviks_xcb_package)
     string(APPEND larviks_depends ", ${larviks_xcb_package}")

@@ -1,7 +1,10 @@
-// Draws the program's two pictures: Image1.bmp, a small "photograph" of an old
-// black Soviet number plate (white "12-34" over "МОЛ") bolted to a grey post in
-// front of a teal background, and MAINICON.ico, the plate's face reduced to a
-// 32x27 icon from the same pixels. The files in resources/ come from this program:
+// Draws the program's pictures: Image1.bmp, a small "photograph" of an old black
+// Soviet number plate (white "12-34" over "МОЛ") bolted to a grey post in front of
+// a teal background; MAINICON.ico, the plate's face reduced to a 32x27 icon from
+// the same pixels; and icon-64.png, icon-128.png and icon-256.png, the desktop's
+// icons: the same plate drawn afresh at each size, its characters large enough to
+// read at 64 pixels, on a transparent square. The files in resources/ come from
+// this program:
 //
 //     g++ -std=c++20 -O2 -o draw_pictures draw_pictures.cpp && ./draw_pictures <dir>
 //
@@ -98,28 +101,55 @@ constexpr double kPlateLeft = 3, kPlateRight = 114, kPlateTop = 3, kPlateBottom 
 constexpr double kPostLeft = 51.5, kPostRight = 64.5;
 constexpr double kBoltY = 27, kBoltInset = 7.5, kBoltRadius = 1.9;
 
-std::vector<Placed> layOutCharacters() {
+// Where the two rows of characters stand, in units of the plate they are on.
+struct Rows {
+  double digitW, hyphenW, gap, topY, topPen;
+  double letterW, letterGap, bottomY, bottomPen;
+  double rowH;
+};
+
+// A plate in output pixels: its rounded rectangle, the characters on it, and `unit`,
+// the pixels of one picture pixel, by which its rim, frame and sheen scale.
+struct Plate {
+  double left, top, right, bottom, radius, unit;
+  bool bolts;
+  std::vector<Placed> chars;
+};
+
+std::vector<Placed> layOutCharacters(double left, double right, double unit, const Rows& r) {
   std::vector<Placed> out;
   // Each box is shrunk by half a pen so the strokes end exactly on its edges.
   auto put = [&out](const Glyph& g, double x, double y, double w, double h, double pen) {
     out.push_back({&g, x + pen / 2, y + pen / 2, w - pen, h - pen, pen});
   };
-  const double digitW = 14, hyphenW = 7, gap = 4.5, topY = 9, rowH = 16;
   const Glyph* top[] = {&kOne, &kTwo, &kHyphen, &kThree, &kFour};
-  double x = (kPlateLeft + kPlateRight - (4 * digitW + hyphenW + 4 * gap)) / 2;
+  double x = (left + right - (4 * r.digitW + r.hyphenW + 4 * r.gap) * unit) / 2;
   for (const Glyph* g : top) {
-    const double w = g == &kHyphen ? hyphenW : digitW;
-    put(*g, x, topY, w, rowH, 2.7);
-    x += w + gap;
+    const double w = (g == &kHyphen ? r.hyphenW : r.digitW) * unit;
+    put(*g, x, r.topY * unit, w, r.rowH * unit, r.topPen * unit);
+    x += w + r.gap * unit;
   }
-  const double letterW = 17, letterGap = 6, bottomY = 29;
   const Glyph* bottom[] = {&kEm, &kRing, &kEl};
-  x = (kPlateLeft + kPlateRight - (3 * letterW + 2 * letterGap)) / 2;
+  x = (left + right - (3 * r.letterW + 2 * r.letterGap) * unit) / 2;
   for (const Glyph* g : bottom) {
-    put(*g, x, bottomY, letterW, rowH, 2.9);
-    x += letterW + letterGap;
+    put(*g, x, r.bottomY * unit, r.letterW * unit, r.rowH * unit, r.bottomPen * unit);
+    x += (r.letterW + r.letterGap) * unit;
   }
   return out;
+}
+
+Plate picturePlate() {
+  const Rows rows{14, 7, 4.5, 9, 2.7, 17, 6, 29, 2.9, 16};
+  return {kPlateLeft,   kPlateTop, kPlateRight, kPlateBottom,
+          kPlateRadius, 1,         true,        layOutCharacters(kPlateLeft, kPlateRight, 1, rows)};
+}
+
+// The icon's plate, designed on 64 pixels and drawn at `size`: squarer than the
+// photographed one, with taller, bolder characters and no bolts.
+Plate iconPlate(int size) {
+  const double u = size / 64.0;
+  const Rows rows{9, 5, 2.4, 16.5, 2.5, 12, 4, 33.5, 2.7, 14};
+  return {2 * u, 12 * u, 62 * u, 52 * u, 4 * u, u, false, layOutCharacters(2 * u, 62 * u, u, rows)};
 }
 
 double segmentDistance(double px, double py, Point a, Point b) {
@@ -143,13 +173,13 @@ bool onCharacter(const std::vector<Placed>& chars, double x, double y) {
 }
 
 // How far (x, y) lies inside the plate's rounded rectangle; negative outside.
-double plateDepth(double x, double y) {
-  const double cx = (kPlateLeft + kPlateRight) / 2, cy = (kPlateTop + kPlateBottom) / 2;
-  const double qx = std::abs(x - cx) - (kPlateRight - kPlateLeft) / 2 + kPlateRadius;
-  const double qy = std::abs(y - cy) - (kPlateBottom - kPlateTop) / 2 + kPlateRadius;
+double plateDepth(const Plate& p, double x, double y) {
+  const double cx = (p.left + p.right) / 2, cy = (p.top + p.bottom) / 2;
+  const double qx = std::abs(x - cx) - (p.right - p.left) / 2 + p.radius;
+  const double qy = std::abs(y - cy) - (p.bottom - p.top) / 2 + p.radius;
   const double outside =
       std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0);
-  return kPlateRadius - outside;
+  return p.radius - outside;
 }
 
 Rgb background(double x, double y) {
@@ -172,46 +202,48 @@ Rgb post(double x, double y) {
   return scale(c, 1 - 0.45 * smoothstep(2.5, 0, y - kPlateBottom));  // the plate's contact shadow
 }
 
-Rgb plate(double x, double y, double depth, const std::vector<Placed>& chars) {
-  const double t = (y - kPlateTop) / (kPlateBottom - kPlateTop);
+Rgb plate(const Plate& p, double x, double y, double depth) {
+  const double t = (y - p.top) / (p.bottom - p.top);
   // Old enamel: not quite black, with a soft sheen from the light above.
   Rgb c = mix({46, 48, 52}, {13, 13, 15}, t);
-  c = mix(c, {78, 80, 84}, 0.25 * bump(x, 30, 28) * (1 - t));
-  if (depth < 1.3) {
+  c = mix(c, {78, 80, 84}, 0.25 * bump(x, p.left + 27 * p.unit, 28 * p.unit) * (1 - t));
+  const double rim = 1.3 * p.unit;
+  if (depth < rim) {
     // The pressed rim catches light on its upper edge and falls dark below.
-    const double lit = y < (kPlateTop + kPlateBottom) / 2 ? 1 : 0.45;
-    c = mix(c, scale({120, 121, 124}, lit), 0.6 * (1 - depth / 1.3));
+    const double lit = y < (p.top + p.bottom) / 2 ? 1 : 0.45;
+    c = mix(c, scale({120, 121, 124}, lit), 0.6 * (1 - depth / rim));
   }
-  if (depth > 2.2 && depth < 3.0) c = mix(c, {196, 198, 192}, 0.85);  // the thin white frame
-  for (double bx : {kPlateLeft + kBoltInset, kPlateRight - kBoltInset}) {
+  if (depth > 2.2 * p.unit && depth < 3.0 * p.unit)
+    c = mix(c, {196, 198, 192}, 0.85);  // the thin white frame
+  for (double bx : {p.left + kBoltInset, p.right - kBoltInset}) {
     const double r = std::hypot(x - bx, y - kBoltY);
-    if (r > kBoltRadius) continue;
+    if (!p.bolts || r > kBoltRadius) continue;
     const double shade = 0.55 + 0.45 * clamp01(1 - ((x - bx) + (y - kBoltY)) / (2 * kBoltRadius));
     return r < 0.6 ? Rgb{30, 30, 32}
                    : scale({176, 172, 164}, shade);  // a rusty bolt head, its slot dark
   }
-  if (onCharacter(chars, x, y)) c = mix({238, 238, 228}, {204, 204, 194}, t);
+  if (onCharacter(p.chars, x, y)) c = mix({238, 238, 228}, {204, 204, 194}, t);
   return c;
 }
 
-Rgb shade(double x, double y, const std::vector<Placed>& chars) {
-  const double depth = plateDepth(x, y);
-  if (depth >= 0) return plate(x, y, depth, chars);
+Rgb shade(const Plate& p, double x, double y) {
+  const double depth = plateDepth(p, x, y);
+  if (depth >= 0) return plate(p, x, y, depth);
   Rgb c = x >= kPostLeft && x <= kPostRight ? post(x, y) : background(x, y);
   // The plate stands off the post a little and throws a soft shadow down and right.
-  const double shadow = smoothstep(-1.5, 1.0, plateDepth(x - 1.8, y - 1.6));
+  const double shadow = smoothstep(-1.5, 1.0, plateDepth(p, x - 1.8, y - 1.6));
   return scale(c, 1 - 0.5 * shadow);
 }
 
 Image render() {
-  const std::vector<Placed> chars = layOutCharacters();
+  const Plate p = picturePlate();
   Image img(kWidth, kHeight);
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
       Rgb sum;
       for (int sy = 0; sy < kSamples; ++sy)
         for (int sx = 0; sx < kSamples; ++sx) {
-          const Rgb c = shade(x + (sx + 0.5) / kSamples, y + (sy + 0.5) / kSamples, chars);
+          const Rgb c = shade(p, x + (sx + 0.5) / kSamples, y + (sy + 0.5) / kSamples);
           sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
         }
       img.at(x, y) = scale(sum, 1.0 / (kSamples * kSamples));
@@ -254,6 +286,10 @@ Image reduce(const Image& src, double x0, double y0, double x1, double y1, int w
     }
   return out;
 }
+
+// An icon: the plate alone on a transparent square, as RGBA rows of `size`
+// pixels. A pixel's alpha is the share of its samples that fall on the plate.
+std::vector<std::uint8_t> renderIcon(int size);
 
 // ---- file formats
 
@@ -336,6 +372,233 @@ Bytes ico(const Image& img) {
   return b;
 }
 
+// ---- PNG: zlib's format, written with deflate's fixed Huffman codes over a plain
+// LZ77 search, so that the same pixels always give the same bytes.
+
+class Bits {
+ public:
+  std::vector<std::uint8_t> bytes;
+  void put(std::uint32_t value, int count) {  // least significant bit first
+    pending_ |= value << filled_;
+    for (filled_ += count; filled_ >= 8; filled_ -= 8) {
+      bytes.push_back(static_cast<std::uint8_t>(pending_ & 0xFF));
+      pending_ >>= 8;
+    }
+  }
+  void code(std::uint32_t value, int count) {  // Huffman codes: most significant bit first
+    std::uint32_t reversed = 0;
+    for (int i = 0; i < count; ++i) reversed |= ((value >> i) & 1U) << (count - 1 - i);
+    put(reversed, count);
+  }
+  void finish() {
+    if (filled_ > 0) bytes.push_back(static_cast<std::uint8_t>(pending_ & 0xFF));
+    pending_ = 0;
+    filled_ = 0;
+  }
+
+ private:
+  std::uint32_t pending_ = 0;
+  int filled_ = 0;
+};
+
+void literalOrLength(Bits& out, unsigned symbol) {
+  if (symbol < 144)
+    out.code(0x30 + symbol, 8);
+  else if (symbol < 256)
+    out.code(0x190 + symbol - 144, 9);
+  else if (symbol < 280)
+    out.code(symbol - 256, 7);
+  else
+    out.code(0xC0 + symbol - 280, 8);
+}
+
+// Symbol, extra bits and their value for a match length (3..258) or a distance (1..32768).
+struct Coded {
+  unsigned symbol;
+  int extraBits;
+  unsigned extra;
+};
+Coded codeLength(unsigned length) {
+  static constexpr unsigned base[] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                      15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                      67, 83, 99, 115, 131, 163, 195, 227, 258};
+  static constexpr int bits[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+  unsigned i = 28;
+  while (base[i] > length) --i;
+  return {257 + i, bits[i], length - base[i]};
+}
+Coded codeDistance(unsigned distance) {
+  static constexpr unsigned base[] = {
+      1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+      193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+  unsigned i = 29;
+  while (base[i] > distance) --i;
+  return {i, static_cast<int>(i < 4 ? 0 : i / 2 - 1), distance - base[i]};
+}
+
+std::vector<std::uint8_t> deflate(const std::vector<std::uint8_t>& data) {
+  constexpr std::size_t kWindow = 32768, kMaxLength = 258, kMinLength = 3, kChain = 64;
+  const std::size_t n = data.size();
+  std::vector<std::ptrdiff_t> head(1 << 15, -1), previous(n, -1);
+  auto hash = [&data](std::size_t i) {
+    return ((unsigned(data[i]) << 10) ^ (unsigned(data[i + 1]) << 5) ^ data[i + 2]) & 0x7FFF;
+  };
+  auto remember = [&](std::size_t i) {
+    if (i + 2 >= n) return;
+    previous[i] = head[hash(i)];
+    head[hash(i)] = static_cast<std::ptrdiff_t>(i);
+  };
+  Bits out;
+  out.put(1, 1);  // the last block
+  out.put(1, 2);  // fixed Huffman codes
+  for (std::size_t i = 0; i < n;) {
+    std::size_t best = 0, distance = 0;
+    if (i + 2 < n) {
+      const std::size_t limit = std::min(kMaxLength, n - i);
+      std::ptrdiff_t at = head[hash(i)];
+      for (std::size_t tries = 0; at >= 0 && tries < kChain && i - at <= kWindow; ++tries) {
+        std::size_t length = 0;
+        while (length < limit && data[at + length] == data[i + length]) ++length;
+        if (length > best) {
+          best = length;
+          distance = i - at;
+        }
+        if (best == limit) break;
+        at = previous[at];
+      }
+    }
+    if (best < kMinLength) {
+      literalOrLength(out, data[i]);
+      remember(i++);
+      continue;
+    }
+    const Coded length = codeLength(static_cast<unsigned>(best));
+    literalOrLength(out, length.symbol);
+    out.put(length.extra, length.extraBits);
+    const Coded far = codeDistance(static_cast<unsigned>(distance));
+    out.code(far.symbol, 5);
+    out.put(far.extra, far.extraBits);
+    for (std::size_t k = 0; k < best; ++k) remember(i++);
+  }
+  literalOrLength(out, 256);  // end of block
+  out.finish();
+  return out.bytes;
+}
+
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
+  crc = ~crc;
+  for (std::size_t i = 0; i < size; ++i) {
+    crc ^= data[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+  }
+  return ~crc;
+}
+
+std::uint32_t adler32(const std::vector<std::uint8_t>& data) {
+  std::uint32_t a = 1, b = 0;
+  for (std::uint8_t v : data) {
+    a = (a + v) % 65521;
+    b = (b + a) % 65521;
+  }
+  return (b << 16) | a;
+}
+
+void bigEndian(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+void chunk(Bytes& png, const char* type, const std::vector<std::uint8_t>& body) {
+  std::vector<std::uint8_t> typed(type, type + 4);
+  typed.insert(typed.end(), body.begin(), body.end());
+  bigEndian(png.data, static_cast<std::uint32_t>(body.size()));
+  png.data.insert(png.data.end(), typed.begin(), typed.end());
+  bigEndian(png.data, crc32(typed.data(), typed.size()));
+}
+
+std::uint8_t paeth(int left, int up, int upLeft) {
+  const int p = left + up - upLeft;
+  const int pa = std::abs(p - left), pb = std::abs(p - up), pc = std::abs(p - upLeft);
+  return static_cast<std::uint8_t>(pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft);
+}
+
+// Each row under the filter whose output adds up smallest, the usual choice.
+std::vector<std::uint8_t> filtered(const std::vector<std::uint8_t>& rgba, int width, int height) {
+  const std::size_t stride = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint8_t> out;
+  std::vector<std::uint8_t> zero(stride, 0);
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = &rgba[y * stride];
+    const std::uint8_t* up = y > 0 ? &rgba[(y - 1) * stride] : zero.data();
+    std::vector<std::uint8_t> best;
+    long bestCost = -1;
+    for (std::uint8_t type = 0; type < 5; ++type) {
+      std::vector<std::uint8_t> line{type};
+      long cost = 0;
+      for (std::size_t i = 0; i < stride; ++i) {
+        const int left = i >= 4 ? row[i - 4] : 0, upLeft = i >= 4 ? up[i - 4] : 0;
+        const int predicted = type == 0   ? 0
+                              : type == 1 ? left
+                              : type == 2 ? up[i]
+                              : type == 3 ? (left + up[i]) / 2
+                                          : paeth(left, up[i], upLeft);
+        const auto v = static_cast<std::uint8_t>(row[i] - predicted);
+        line.push_back(v);
+        cost += v < 128 ? v : 256 - v;
+      }
+      if (bestCost < 0 || cost < bestCost) {
+        bestCost = cost;
+        best = line;
+      }
+    }
+    out.insert(out.end(), best.begin(), best.end());
+  }
+  return out;
+}
+
+Bytes png(const std::vector<std::uint8_t>& rgba, int size) {
+  Bytes b;
+  for (unsigned v : {0x89U, 0x50U, 0x4EU, 0x47U, 0x0DU, 0x0AU, 0x1AU, 0x0AU})
+    b.u8(v);  // \x89PNG\r\n\x1A\n
+  std::vector<std::uint8_t> header;
+  bigEndian(header, static_cast<std::uint32_t>(size));
+  bigEndian(header, static_cast<std::uint32_t>(size));
+  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits a channel, RGBA, not interlaced
+  chunk(b, "IHDR", header);
+  const std::vector<std::uint8_t> raw = filtered(rgba, size, size);
+  std::vector<std::uint8_t> zlib{0x78, 0x01};
+  const std::vector<std::uint8_t> packed = deflate(raw);
+  zlib.insert(zlib.end(), packed.begin(), packed.end());
+  bigEndian(zlib, adler32(raw));
+  chunk(b, "IDAT", zlib);
+  chunk(b, "IEND", {});
+  return b;
+}
+
+std::vector<std::uint8_t> renderIcon(int size) {
+  const Plate p = iconPlate(size);
+  std::vector<std::uint8_t> rgba;
+  rgba.reserve(static_cast<std::size_t>(size) * size * 4);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      Rgb sum;
+      int covered = 0;
+      for (int sy = 0; sy < kSamples; ++sy)
+        for (int sx = 0; sx < kSamples; ++sx) {
+          const double px = x + (sx + 0.5) / kSamples, py = y + (sy + 0.5) / kSamples;
+          const double depth = plateDepth(p, px, py);
+          if (depth < 0) continue;
+          const Rgb c = plate(p, px, py, depth);
+          sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
+          ++covered;
+        }
+      const Rgb c = covered ? scale(sum, 1.0 / covered) : Rgb{};
+      rgba.insert(rgba.end(), {channel(c.r), channel(c.g), channel(c.b),
+                               channel(255.0 * covered / (kSamples * kSamples))});
+    }
+  return rgba;
+}
+
 bool save(const std::string& path, const Bytes& b) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(b.data.data()),
@@ -355,7 +618,11 @@ int main(int argc, char** argv) {
   // The icon is the plate's face out to its white frame, squeezed to the icon's shape.
   const Image icon = reduce(picture, kPlateLeft + 2, kPlateTop + 2, kPlateRight - 2,
                             kPlateBottom - 2, kIconWidth, kIconHeight);
-  if (!save(dir + "/Image1.bmp", bmp(picture)) || !save(dir + "/MAINICON.ico", ico(icon))) {
+  bool saved = save(dir + "/Image1.bmp", bmp(picture)) && save(dir + "/MAINICON.ico", ico(icon));
+  for (int size : {64, 128, 256})
+    saved =
+        saved && save(dir + "/icon-" + std::to_string(size) + ".png", png(renderIcon(size), size));
+  if (!saved) {
     std::fprintf(stderr, "%s: cannot write into %s\n", argv[0], dir.c_str());
     return 1;
   }

@@ -41,13 +41,13 @@ lines() { printf '%s\n' "$description"; }
 lines | sed 1d | grep -qv '^ ' && fail "a Description body line does not start with a space"
 lines | awk 'length > 80 { exit 1 }' || fail "a Description line is over 80 columns"
 
-# Depends: what the program links, the fonts its layouts fall back on and the package of
-# the xcb platform plugin; and every entry is satisfied here.
+# Depends: what the program links, the fonts its layouts fall back on, Qt's translations
+# and the package of the xcb platform plugin; and every entry is satisfied here.
 depends=$(field Depends)
 names=$(printf '%s\n' "$depends" | tr '|' ',' | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 xcb_package=$(dpkg -S '*/qt6/plugins/platforms/libqxcb.so' | sed 's/[:,].*//' | head -n 1)
 for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation2 \
-              "$xcb_package"; do
+              qt6-translations-l10n "$xcb_package"; do
   printf '%s\n' "$names" | grep -qx "$needed" || fail "Depends lacks $needed: $depends"
 done
 # True when an alternative of the Depends entry $1 ("a (>= 1) | b") is installed here.

@@ -51,4 +51,17 @@ convert -size 32x32 xc:none "$source/resources/MAINICON.ico" \
   -geometry "+$(((32 - width) / 2))+$(((32 - height) / 2))" -composite "PNG32:$work/expected.png"
 differing=$(compare -metric AE "$work/expected.png" "$icon" null: 2>&1) || true
 expect_eq "icon pixels that differ from the window icon, centred" "$differing" "0"
+
+# The larger icons software centres ask for: the drawn ones, square RGBA, the plate opaque
+# in the middle and the corners transparent; the metainfo names the theme icon.
+expect_eq "metainfo icon" "$(tag icon)" "$(key Icon)"
+for size in 64 128 256; do
+  icon=$prefix/share/icons/hicolor/${size}x$size/apps/$(key Icon).png
+  cmp -s "$icon" "$source/resources/icon-$size.png" || fail "the ${size}px icon is not icon-$size.png"
+  file -b "$icon" | grep -q "^PNG image data, $size x $size, 8-bit/color RGBA" ||
+    fail "the ${size}px icon is not a $size x $size RGBA PNG: $(file -b "$icon")"
+  expect_eq "alpha of the ${size}px icon's corners and middle" \
+    "$(convert "$icon" -format '%[fx:p{0,0}.a] %[fx:p{w-1,0}.a] %[fx:p{0,h-1}.a] %[fx:p{w-1,h-1}.a] %[fx:p{w/2,h/2}.a]' info:)" \
+    "0 0 0 0 1"
+done
 echo "install tree: all checks passed"
