@@ -106,8 +106,9 @@ if(NOT WIN32)
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [[
 Larviks is a small Russian-language tool for people who compile databases
 and web catalogues of Soviet vehicle number plates. Type the first two
-letters of a plate series and it lists at once the 28 state series and the
-27 private series that begin with them, ready to copy.]])
+letters of a plate series and it lists at once the 28 state series that
+begin with them and the 27 private series that end with them, ready to
+copy.]])
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # The layouts' fonts are metric-compatible with Liberation's, which stand in for them;
