@@ -67,13 +67,29 @@ empty_edit1() {
   xdotool mousemove --window "$main" 260 33 click 1
   xdotool key --delay 60 ctrl+a BackSpace
 }
+# Gives a window the keyboard focus, through the window manager where there is one.
+focus() {
+  if [ -n "$wm_pid" ]; then
+    xdotool windowactivate --sync "$1"
+  else
+    xdotool windowfocus --sync "$1"
+  fi
+}
+# Shows the About window with Alt+п from the main window.
+show_about() {
+  focus "$main"
+  xdotool key --delay 60 alt+Cyrillic_pe
+}
+# Closes the About window with the key $1: that only hides it.
+close_about() {
+  focus "$about"
+  xdotool key --delay 60 "$1"
+  wait_window "О программе\.\.\." gone || fail "$1 did not hide the About window"
+  kill -0 "$pid" || fail "closing the About window ended the program"
+}
 # Ends the program with Alt+х from the main window; it must exit with code 0.
 exit_by_alt_x() {
-  if [ -n "$wm_pid" ]; then
-    xdotool windowactivate --sync "$main"
-  else
-    xdotool windowfocus --sync "$main"
-  fi
+  focus "$main"
   xdotool key --delay 60 alt+Cyrillic_ha
   expect_exit "exit code after Alt+х"
 }
@@ -153,14 +169,10 @@ xdotool mousemove 465 442 click 1
 for _ in $(seq 40); do [ -s "$work/opened" ] && break; sleep 0.05; done
 expect_eq "opened addresses" "$(cat "$work/opened")" "https://example.org/"
 
-xdotool windowfocus --sync "$about"
-xdotool key --delay 60 alt+Cyrillic_ze
-wait_window "О программе\.\.\." gone || fail "Alt+З did not hide the About window"
-kill -0 "$pid" || fail "closing the About window ended the program"
+close_about alt+Cyrillic_ze
 
 # Ending with the About window open ends both, with exit code 0.
-xdotool windowfocus --sync "$main"
-xdotool key --delay 60 alt+Cyrillic_pe
+show_about
 wait_window "О программе\.\.\." >/dev/null || fail "the About window did not come back"
 within focused "$about" || fail "the About window came back without the focus"
 exit_by_alt_x
@@ -211,8 +223,7 @@ off_centre_y=$((2 * $2 + $4 - screen_height))
 off_task_bar "$main" && fail "the main window is kept off the task bar"
 
 # The About window's frame at its place; either window may lie in front.
-xdotool windowactivate --sync "$main"
-xdotool key --delay 60 alt+Cyrillic_pe
+show_about
 about=$(wait_window "О программе\.\.\.") || fail "Alt+п did not show the About window"
 within same_frame "$about" "400 295 $(frame_of "$about" | cut -d' ' -f3-)" ||
   fail "About window frame $(frame_of "$about") is not at 400, 295"
@@ -240,12 +251,8 @@ xdotool windowmove "$about" 300 200
 moved="300 200 $(frame_of "$about" | cut -d' ' -f3-)"
 within same_frame "$about" "$moved" || fail "the About window did not move"
 
-xdotool windowactivate --sync "$about"
-xdotool key --delay 60 alt+F4
-wait_window "О программе\.\.\." gone || fail "Alt+F4 did not hide the About window"
-kill -0 "$pid" || fail "closing the About window ended the program"
-xdotool windowactivate --sync "$main"
-xdotool key --delay 60 alt+Cyrillic_pe
+close_about alt+F4
+show_about
 expect_eq "About window after closing and showing again" \
   "$(wait_window "О программе\.\.\.")" "$about"
 within same_frame "$about" "$moved" ||
@@ -256,8 +263,7 @@ within active "$about" || fail "the About window came back inactive"
 # Minimised alone, the About window comes back with the About button.
 xdotool windowminimize "$about"
 within hidden "$about" || fail "the About window did not minimise"
-xdotool windowactivate --sync "$main"
-xdotool key --delay 60 alt+Cyrillic_pe
+show_about
 within viewable "$about" || fail "the About button did not bring back a minimised About window"
 within active "$about" || fail "the About window came back inactive"
 exit_by_alt_x
