@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QFont>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLibraryInfo>
@@ -45,6 +46,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
   QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
   LoadQtTexts();
+  // The program's icon, MAINICON, also on the windows whose layouts name none.
+  setWindowIcon(QIcon(QStringLiteral(":/MAINICON.ico")));
   // Only closing the main form ends the program, whatever else is showing.
   setQuitOnLastWindowClosed(false);
   WatchTerminationSignals();

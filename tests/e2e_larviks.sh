@@ -164,6 +164,7 @@ xwininfo -id "$about" | grep -q 'Absolute upper-left X:  400' || fail "About win
 xwininfo -id "$about" | grep -q 'Absolute upper-left Y:  295' || fail "About window y"
 xprop -id "$about" WM_TRANSIENT_FOR | grep -q 'not found' || fail "About window is a transient"
 off_task_bar "$about" || fail "About window is not kept off the task bar and pager"
+xprop -id "$about" _NET_WM_ICON | grep -q 'Icon (32 x 27)' || fail "About window has no plate icon"
 # The site link: About window + frame (2, 0) + label (58, 142), a little inside.
 xdotool mousemove 465 442 click 1
 for _ in $(seq 40); do [ -s "$work/opened" ] && break; sleep 0.05; done
