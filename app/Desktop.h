@@ -7,8 +7,8 @@
 class QWidget;
 
 // Places a top-level form that is about to be shown for the first time: its
-// outer frame centred on its screen, and moved right or down where needed so
-// that its top-left corner stays inside the screen's available area.
+// outer frame centred on its screen, then moved into the screen's available
+// area where it fits there, and with its top-left corner inside it where not.
 void PlaceCentred(QWidget* form);
 
 // Keeps a top-level form off the task bar and the pager. Call it before every
