@@ -1,10 +1,15 @@
 // larviks-startup-probe: starts one program on the X display and prints how long it
-// took to map its first top-level window and how much resident memory it peaked at:
+// took to map its first top-level window, how long until that window's first complete
+// frame had reached the server, and how much resident memory it peaked at:
 //
-//     ms=123.4 maxrss_kib=45678
+//     map_ms=40.1 frame_ms=44.9 maxrss_kib=45678
 //
-// Meant for a private Xvfb with no window manager, where every top-level window is
-// a child of the root window and nothing else maps windows.
+// The frame is read from the outside, with the X Damage extension: every top-level
+// window is watched from its creation, and the first frame is complete once what the
+// program has drawn into the mapped window covers all of it. The program is not changed
+// or told anything. Meant for a private Xvfb with no window manager, where every
+// top-level window is a child of the root window and nothing else draws.
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <fcntl.h>
@@ -17,20 +22,23 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: larviks-startup-probe [--timeout SECONDS] [--settle MS] PROGRAM [ARG...]\n";
+    "usage: larviks-startup-probe [--timeout SECONDS] [--settle MS] [--trace] PROGRAM [ARG...]\n";
 
 double nowMs() {
   timespec ts{};
@@ -60,27 +68,134 @@ bool waitExit(int pidfd, int timeoutMs) {
   }
 }
 
-struct EventFree {
-  void operator()(xcb_generic_event_t* e) const { std::free(e); }
+struct FreeDeleter {
+  void operator()(void* p) const { std::free(p); }
+};
+template <class T>
+using Owned = std::unique_ptr<T, FreeDeleter>;
+
+// Which pixels of a window its program has drawn since the window was mapped.
+class Coverage {
+ public:
+  void reset(int width, int height) {
+    width_ = width;
+    height_ = height;
+    drawn_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    left_ = static_cast<long>(drawn_.size());
+  }
+  void add(int x, int y, int width, int height) {
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + width, width_), y1 = std::min(y + height, height_);
+    if (x0 >= x1) return;
+    for (int row = y0; row < y1; ++row) {
+      const auto begin = drawn_.begin() + static_cast<std::ptrdiff_t>(row) * width_;
+      left_ -= static_cast<long>(std::count(begin + x0, begin + x1, 0));
+      std::fill(begin + x0, begin + x1, 1);
+    }
+  }
+  bool complete() const { return width_ > 0 && height_ > 0 && left_ == 0; }
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<unsigned char> drawn_;
+  long left_ = 0;
 };
 
-// True once the queued events include the mapping of a top-level window.
-bool drainForTopLevelMap(xcb_connection_t* conn, xcb_window_t root) {
+struct Watched {
+  int width = 0, height = 0;
   bool mapped = false;
-  while (std::unique_ptr<xcb_generic_event_t, EventFree> ev{xcb_poll_for_event(conn)}) {
-    if ((ev->response_type & 0x7f) != XCB_MAP_NOTIFY) continue;
-    const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(ev.get());
-    // Menus and tooltips bypass the window manager; they are not the main window.
-    if (map->event == root && !map->override_redirect) mapped = true;
+  Coverage coverage;
+};
+
+class Watcher {
+ public:
+  Watcher(xcb_connection_t* conn, xcb_window_t root, std::uint8_t damageEvent, bool trace,
+          double started)
+      : conn_(conn), root_(root), damageEvent_(damageEvent), trace_(trace), started_(started) {}
+
+  double mappedAt = -1;
+  double frameAt = -1;
+
+  // Takes every queued event.
+  void drain() {
+    while (Owned<xcb_generic_event_t> ev{xcb_poll_for_event(conn_)}) {
+      now_ = nowMs();
+      take(ev.get());
+    }
   }
-  return mapped;
-}
+
+ private:
+  void log(const char* what, xcb_window_t window, int x, int y, int w, int h) const {
+    if (trace_)
+      std::fprintf(stderr, "%8.2f ms  %-9s 0x%08x  %d,%d %dx%d\n", now_ - started_, what, window,
+                   x, y, w, h);
+  }
+
+  void watch(xcb_window_t window, int width, int height) {
+    if (windows_.count(window)) return;
+    Watched& w = windows_[window];
+    w.width = width;
+    w.height = height;
+    xcb_damage_create(conn_, xcb_generate_id(conn_), window,
+                      XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+    xcb_flush(conn_);
+  }
+
+  void take(const xcb_generic_event_t* ev) {
+    const std::uint8_t type = ev->response_type & 0x7f;
+    if (type == XCB_CREATE_NOTIFY) {
+      const auto* e = reinterpret_cast<const xcb_create_notify_event_t*>(ev);
+      log("create", e->window, e->x, e->y, e->width, e->height);
+      // Menus and tooltips bypass the window manager; they are not the main window.
+      if (e->parent == root_ && !e->override_redirect) watch(e->window, e->width, e->height);
+    } else if (type == XCB_CONFIGURE_NOTIFY) {
+      const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(ev);
+      const auto found = windows_.find(e->window);
+      if (found == windows_.end()) return;
+      log("configure", e->window, e->x, e->y, e->width, e->height);
+      Watched& w = found->second;
+      if (w.width != e->width || w.height != e->height) {
+        w.width = e->width;
+        w.height = e->height;
+        if (w.mapped) w.coverage.reset(w.width, w.height);
+      }
+    } else if (type == XCB_MAP_NOTIFY) {
+      const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(ev);
+      if (e->event != root_ || e->override_redirect) return;
+      log("map", e->window, 0, 0, 0, 0);
+      if (mappedAt >= 0) return;
+      watch(e->window, 0, 0);
+      mappedAt = now_;
+      main_ = e->window;
+      Watched& w = windows_[main_];
+      w.mapped = true;
+      w.coverage.reset(w.width, w.height);
+    } else if (type == damageEvent_ + XCB_DAMAGE_NOTIFY) {
+      const auto* e = reinterpret_cast<const xcb_damage_notify_event_t*>(ev);
+      log("damage", e->drawable, e->area.x, e->area.y, e->area.width, e->area.height);
+      if (e->drawable != main_ || frameAt >= 0) return;
+      Watched& w = windows_[main_];
+      w.coverage.add(e->area.x, e->area.y, e->area.width, e->area.height);
+      if (w.coverage.complete()) frameAt = now_;
+    }
+  }
+
+  xcb_connection_t* conn_;
+  xcb_window_t root_;
+  std::uint8_t damageEvent_;
+  bool trace_;
+  double started_;
+  double now_ = 0;  // when the event being taken was read
+  xcb_window_t main_ = XCB_WINDOW_NONE;
+  std::map<xcb_window_t, Watched> windows_;
+};
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
   double timeoutS = 20.0;
   int settleMs = 200;
+  bool trace = false;
   int first = 1;
   for (; first < argc; ++first) {
     const std::string arg = argv[first];
@@ -88,6 +203,8 @@ int main(int argc, char* argv[]) {
       timeoutS = std::strtod(argv[++first], nullptr);
     } else if (arg == "--settle" && first + 1 < argc) {
       settleMs = static_cast<int>(std::strtol(argv[++first], nullptr, 10));
+    } else if (arg == "--trace") {
+      trace = true;
     } else if (arg == "--") {
       ++first;
       break;
@@ -117,12 +234,17 @@ int main(int argc, char* argv[]) {
   if (screens.rem == 0) fail(1, "no such screen on the display");
   const xcb_window_t root = screens.data->root;
 
+  const xcb_query_extension_reply_t* damage = xcb_get_extension_data(conn, &xcb_damage_id);
+  if (!damage || !damage->present) fail(1, "the X server has no Damage extension");
+  // The version must be asked before the extension may be used.
+  std::free(xcb_damage_query_version_reply(
+      conn, xcb_damage_query_version(conn, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
+      nullptr));
+
   // The checked request is a round trip, so the selection holds before the launch.
   const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-  if (std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error{
-          xcb_request_check(
-              conn, xcb_change_window_attributes_checked(conn, root, XCB_CW_EVENT_MASK, &mask)),
-          &std::free})
+  if (Owned<xcb_generic_error_t> error{xcb_request_check(
+          conn, xcb_change_window_attributes_checked(conn, root, XCB_CW_EVENT_MASK, &mask))})
     fail(1, "cannot watch the root window (X error " + std::to_string(error->error_code) + ")");
   const int xfd = xcb_get_file_descriptor(conn);
   fcntl(xfd, F_SETFD, fcntl(xfd, F_GETFD) | FD_CLOEXEC);
@@ -148,14 +270,12 @@ int main(int argc, char* argv[]) {
     fail(1, std::string("pidfd_open: ") + std::strerror(errno));
   }
 
+  Watcher watcher(conn, root, damage->first_event, trace, started);
   const double deadline = started + timeoutS * 1e3;
-  double mappedAt = -1;
   bool exitedEarly = false;
   for (;;) {
-    if (drainForTopLevelMap(conn, root)) {
-      mappedAt = nowMs();
-      break;
-    }
+    watcher.drain();
+    if (watcher.frameAt >= 0) break;
     if (xcb_connection_has_error(conn)) {
       kill(pid, SIGKILL);
       fail(1, "lost the connection to the X server");
@@ -166,14 +286,15 @@ int main(int argc, char* argv[]) {
     if (n < 0 && errno != EINTR) fail(1, std::string("poll: ") + std::strerror(errno));
     if (n == 0) break;
     if (fds[1].revents & POLLIN) {
-      // A round trip, so a window it mapped just before dying is still seen.
+      // A round trip, so what it drew just before dying is still seen.
       std::free(xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), nullptr));
       exitedEarly = true;
     }
   }
 
-  if (mappedAt >= 0) {
-    // Let it finish its first paint, so the peak includes what showing the window costs.
+  const bool shown = watcher.frameAt >= 0;
+  if (shown) {
+    // Let it settle, so the peak includes what it does once the window shows.
     if (!waitExit(pidfd, settleMs)) kill(pid, SIGTERM);
   } else if (!exitedEarly) {
     kill(pid, SIGKILL);
@@ -188,17 +309,19 @@ int main(int argc, char* argv[]) {
   close(pidfd);
   xcb_disconnect(conn);
 
-  if (mappedAt < 0) {
+  if (!shown) {
+    const std::string what = watcher.mappedAt < 0 ? "mapped no window" : "drew no complete frame";
     if (!exitedEarly)
-      fail(2, std::string(argv[first]) + " mapped no window within " +
+      fail(2, std::string(argv[first]) + " " + what + " within " +
                   std::to_string(static_cast<int>(timeoutS)) + " s");
     if (WIFEXITED(status))
       fail(3, std::string(argv[first]) + " exited with status " +
-                  std::to_string(WEXITSTATUS(status)) + " before mapping a window");
+                  std::to_string(WEXITSTATUS(status)) + " and " + what);
     fail(3, std::string(argv[first]) + " died of signal " + std::to_string(WTERMSIG(status)) +
-                " before mapping a window");
+                " and " + what);
   }
 
-  std::printf("ms=%.1f maxrss_kib=%ld\n", mappedAt - started, usage.ru_maxrss);
+  std::printf("map_ms=%.1f frame_ms=%.1f maxrss_kib=%ld\n", watcher.mappedAt - started,
+              watcher.frameAt - started, usage.ru_maxrss);
   return 0;
 }
