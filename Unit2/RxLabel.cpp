@@ -21,11 +21,21 @@ QSize TRxLabel::sizeHint() const {
   return {metrics.horizontalAdvance(Text_) + ShadowSize, metrics.height() + ShadowSize};
 }
 
-void TRxLabel::FitToCaption() { resize(sizeHint()); }
+// Measured only once the label is about to be seen: a hidden window's labels
+// cost nothing at start-up.
+void TRxLabel::FitToCaption() {
+  Fitted_ = isVisible();
+  if (Fitted_) resize(sizeHint());
+}
 
 void TRxLabel::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) FitToCaption();
   QWidget::changeEvent(event);
+}
+
+void TRxLabel::showEvent(QShowEvent* event) {
+  if (!Fitted_) FitToCaption();
+  QWidget::showEvent(event);
 }
 
 void TRxLabel::paintEvent(QPaintEvent*) {

@@ -1,5 +1,5 @@
 // A label with a one-pixel raised shadow and a click signal, sized to its
-// caption with its left edge kept.
+// caption with its left edge kept (from when it first shows).
 #pragma once
 
 #include <QString>
@@ -26,10 +26,12 @@ class TRxLabel : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void FitToCaption();
 
   QString Text_;
   bool Pressed_ = false;
+  bool Fitted_ = false;
 };

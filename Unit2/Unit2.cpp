@@ -30,14 +30,18 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent) {
   RxLabel4->setText(QString::fromUtf8(AboutSettings::ForumName));
   RxLabel6->setText(QString::fromUtf8(AboutSettings::GreetingName));
   RxLabel7->setText(QString::fromUtf8(AboutSettings::SiteName));
-  // Labels size themselves to their text, keeping their left edge.
-  for (QLabel* label : GroupBox1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-    label->resize(label->sizeHint());
 }
 
-// The program has one task-bar entry, the main window's.
+// The program has one task-bar entry, the main window's. Labels size themselves
+// to their text, keeping their left edge, when the window first shows: start-up
+// builds it hidden and measures nothing.
 void TForm2::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) KeepOffTaskBar(this);
+  if (!LabelsFitted_) {
+    LabelsFitted_ = true;
+    for (QLabel* label : GroupBox1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+      label->resize(label->sizeHint());
+  }
   QWidget::showEvent(event);
 }
 

@@ -21,6 +21,9 @@ class TForm2 : public QWidget, public Ui::TForm2 {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+
+ private:
+  bool LabelsFitted_ = false;
 };
 
 extern TForm2* Form2;

@@ -1,14 +1,20 @@
 #include "Application.h"
 
 #include <QAbstractButton>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFont>
 #include <QIcon>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QSocketNotifier>
+#include <QStyle>
 #include <QTranslator>
 #include <exception>
 
@@ -20,6 +26,7 @@
 #endif
 
 #include "Cp1251.h"
+#include "Picture.h"
 
 QString ExceptionBoxText(const QString& message) {
   constexpr unsigned char FullStop = 0x2E;
@@ -39,7 +46,28 @@ void OnTerminationSignal(int) {
 }
 #endif
 
+// The key under which QPixmap caches a picture it has read from `file`.
+QString PixmapCacheKey(const QFileInfo& file) {
+  QString key = QStringLiteral("qt_pixmap") + file.absoluteFilePath();
+  // Each number's bytes in memory order, each byte low digit first, as Qt writes them.
+  const auto hex = [&key](auto value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    for (std::size_t i = 0; i < sizeof value; ++i) {
+      key += QLatin1Char("0123456789abcdef"[bytes[i] & 0xF]);
+      key += QLatin1Char("0123456789abcdef"[bytes[i] >> 4]);
+    }
+  };
+  hex(static_cast<quint32>(file.lastModified().toSecsSinceEpoch()));
+  hex(static_cast<quint64>(file.size()));
+  hex(quint32{0});  // a pixmap, not a bitmap
+  return key;
+}
+
 }  // namespace
+
+QString FusionGroupBoxPicture() {
+  return QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
+}
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // The layouts name the Windows fonts; these are metric-compatible with them.
@@ -47,7 +75,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
   LoadQtTexts();
   // The program's icon, MAINICON, also on the windows whose layouts name none.
-  setWindowIcon(QIcon(QStringLiteral(":/MAINICON.ico")));
+  setWindowIcon(QIcon(QPixmap::fromImage(ReadPicture(QStringLiteral(":/MAINICON.ico")))));
+  ReadStylePictures();
   // Only closing the main form ends the program, whatever else is showing.
   setQuitOnLastWindowClosed(false);
   WatchTerminationSignals();
@@ -71,6 +100,19 @@ void TApplication::LoadQtTexts() {
     }
   }
   delete texts;
+}
+
+// Fusion draws every group box frame from a picture of its own, which QPixmap
+// would read only after loading every image plugin. Read here with its format
+// named, it waits in the pixmap cache under the key QPixmap looks for; were Qt to
+// change that key, Fusion would only read the file itself, as before.
+void TApplication::ReadStylePictures() {
+  if (style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) return;
+  const QFileInfo file(FusionGroupBoxPicture());
+  QImageReader reader(file.filePath(), "png");
+  reader.setAutoDetectImageFormat(false);
+  const QImage picture = reader.read();
+  if (!picture.isNull()) QPixmapCache::insert(PixmapCacheKey(file), QPixmap::fromImage(picture));
 }
 
 int TApplication::Run() {
@@ -103,6 +145,11 @@ void TApplication::WatchTerminationSignals() {
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
+  if (FollowFormFont_ && event->type() == QEvent::FontChange && receiver->isWidgetType() &&
+      static_cast<QWidget*>(receiver)->isWindow()) {
+    FollowFormFont_ = false;
+    setFont(static_cast<QWidget*>(receiver)->font());
+  }
   try {
     if (DialogKey(receiver, event)) return true;
     const bool handled = QApplication::notify(receiver, event);

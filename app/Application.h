@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QFont>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -10,6 +11,9 @@
 // The text of the exception box: the message, with a full stop appended when
 // it is not empty and its last character's Windows-1251 code is above '.'.
 QString ExceptionBoxText(const QString& message);
+
+// The picture from which Qt's Fusion style draws group box frames.
+QString FusionGroupBoxPicture();
 
 class TApplication : public QApplication {
   Q_OBJECT
@@ -26,9 +30,18 @@ class TApplication : public QApplication {
   // none, so that any may lie in front of another; the others keep themselves
   // off the task bar, which shows the main form alone. Forms are destroyed in
   // reverse order of creation.
+  //
+  // While a form is built the application font is the form's own, which its
+  // layout sets first: Qt lays out every new edit box in the application font
+  // before the box takes its form's, and would load that font for nothing. The
+  // windows of Qt's own (message boxes, edit menus) keep the application font.
   template <class TForm>
   void CreateForm(TForm*& reference) {
+    const QFont applicationFont = font();
+    FollowFormFont_ = true;
     auto form = std::make_unique<TForm>();
+    FollowFormFont_ = false;
+    setFont(applicationFont);
     reference = form.get();
     if (!MainForm_) MainForm_ = form.get();
     Forms_.push_back(std::move(form));
@@ -50,9 +63,11 @@ class TApplication : public QApplication {
  private:
   bool DialogKey(QObject* receiver, QEvent* event);
   void LoadQtTexts();
+  void ReadStylePictures();
   void WatchTerminationSignals();
   void FollowMainForm();
 
+  bool FollowFormFont_ = false;
   QString Title_;
   QWidget* MainForm_ = nullptr;
   std::vector<std::unique_ptr<QWidget>> Forms_;

@@ -1,0 +1,16 @@
+// The program's own pictures, read without Qt's image plugins: asked for a file,
+// Qt first loads every plugin it has (the JPEG library too) to ask each whether it
+// reads it, even for formats it reads itself.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+// The picture in a Windows bitmap ("bmp") or icon ("ico", its first image and
+// mask): uncompressed 24-bit colour is read here, anything else by Qt's own reader
+// for `format` alone. A null image when neither can read it.
+QImage ReadPicture(const QByteArray& bytes, const char* format);
+
+// The same for a file, of the resources or not, its format named by its suffix.
+QImage ReadPicture(const QString& path);
