@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 #include <QStyle>
 #include <QTranslator>
 #include <exception>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <sys/socket.h>
@@ -71,8 +73,12 @@ QString FusionGroupBoxPicture() {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // The layouts name the Windows fonts; these are metric-compatible with them.
-  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-  QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+  for (const auto& [windows, standIn] :
+       {std::pair{QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")},
+        std::pair{QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")}}) {
+    QFont::insertSubstitution(windows, standIn);
+    if (!QFontDatabase::hasFamily(windows)) StandIns_.insert(windows, standIn);
+  }
   LoadQtTexts();
   // The program's icon, MAINICON, also on the windows whose layouts name none.
   setWindowIcon(QIcon(QPixmap::fromImage(ReadPicture(QStringLiteral(":/MAINICON.ico")))));
@@ -145,11 +151,8 @@ void TApplication::WatchTerminationSignals() {
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
-  if (FollowFormFont_ && event->type() == QEvent::FontChange && receiver->isWidgetType() &&
-      static_cast<QWidget*>(receiver)->isWindow()) {
-    FollowFormFont_ = false;
-    setFont(static_cast<QWidget*>(receiver)->font());
-  }
+  if (Building_ && event->type() == QEvent::FontChange && receiver->isWidgetType())
+    TakeLayoutFont(static_cast<QWidget*>(receiver));
   try {
     if (DialogKey(receiver, event)) return true;
     const bool handled = QApplication::notify(receiver, event);
@@ -162,6 +165,24 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     ShowException(QStringLiteral("Неизвестная ошибка"));
   }
   return true;
+}
+
+// A font that a layout sets, as it is set. One whose family the system lacks
+// becomes its stand-in at once: asked for a missing family, Qt would look up
+// fallbacks for it (costly) before it tries the substitute. The window's own
+// font becomes the application font until the form is built.
+void TApplication::TakeLayoutFont(QWidget* widget) {
+  const QFont font = widget->font();
+  if (const auto standIn = StandIns_.constFind(font.family()); standIn != StandIns_.cend()) {
+    QFont replaced = font;
+    replaced.setFamilies({*standIn});
+    widget->setFont(replaced);  // its own change comes back here
+    return;
+  }
+  if (widget->isWindow() && !FormFontIsApplicationFont_) {
+    FormFontIsApplicationFont_ = true;
+    setFont(font);
+  }
 }
 
 // The program minimises as a whole: the other forms showing go with the main

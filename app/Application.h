@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -38,9 +39,10 @@ class TApplication : public QApplication {
   template <class TForm>
   void CreateForm(TForm*& reference) {
     const QFont applicationFont = font();
-    FollowFormFont_ = true;
+    Building_ = true;
+    FormFontIsApplicationFont_ = false;
     auto form = std::make_unique<TForm>();
-    FollowFormFont_ = false;
+    Building_ = false;
     setFont(applicationFont);
     reference = form.get();
     if (!MainForm_) MainForm_ = form.get();
@@ -64,10 +66,14 @@ class TApplication : public QApplication {
   bool DialogKey(QObject* receiver, QEvent* event);
   void LoadQtTexts();
   void ReadStylePictures();
+  void TakeLayoutFont(QWidget* widget);
   void WatchTerminationSignals();
   void FollowMainForm();
 
-  bool FollowFormFont_ = false;
+  // The Windows fonts that the system lacks, and what stands in for each.
+  QHash<QString, QString> StandIns_;
+  bool Building_ = false;
+  bool FormFontIsApplicationFont_ = false;
   QString Title_;
   QWidget* MainForm_ = nullptr;
   std::vector<std::unique_ptr<QWidget>> Forms_;
