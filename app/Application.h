@@ -31,22 +31,29 @@ class TApplication : public QApplication {
   // none, so that any may lie in front of another; the others keep themselves
   // off the task bar, which shows the main form alone. Forms are destroyed in
   // reverse order of creation.
-  //
-  // While a form is built the application font is the form's own, which its
-  // layout sets first: Qt lays out every new edit box in the application font
-  // before the box takes its form's, and would load that font for nothing. The
-  // windows of Qt's own (message boxes, edit menus) keep the application font.
   template <class TForm>
   void CreateForm(TForm*& reference) {
+    std::unique_ptr<TForm> form = BuildForm<TForm>();
+    reference = form.get();
+    if (!MainForm_) MainForm_ = form.get();
+    Forms_.push_back(std::move(form));
+  }
+
+  // Builds a form from its layout, as CreateForm does, for the caller to own.
+  //
+  // While it is built the application font is the form's own, which its layout
+  // sets first: Qt lays out every new edit box in the application font before
+  // the box takes its form's, and would load that font for nothing. The windows
+  // of Qt's own (message boxes, edit menus) keep the application font.
+  template <class TForm>
+  std::unique_ptr<TForm> BuildForm() {
     const QFont applicationFont = font();
     Building_ = true;
     FormFontIsApplicationFont_ = false;
     auto form = std::make_unique<TForm>();
     Building_ = false;
     setFont(applicationFont);
-    reference = form.get();
-    if (!MainForm_) MainForm_ = form.get();
-    Forms_.push_back(std::move(form));
+    return form;
   }
   QWidget* MainForm() const { return MainForm_; }
 

@@ -1,8 +1,12 @@
 // Figures for the series logic and the update cycle; not a pass/fail test.
 #include <benchmark/benchmark.h>
 
-#include <QKeyEvent>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
+#include <QTest>
+#include <QWindow>
+#include <chrono>
 #include <string>
 
 #include "AllocationCounter.h"
@@ -15,6 +19,18 @@ namespace {
 
 const std::string Pair = "\xEC\xEE";    // "мо"
 const std::string Prefix = "\xCC\xCE";  // "МО"
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  long Paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++Paints;
+    return false;
+  }
+};
 
 void CountAllocations(benchmark::State& state, long before) {
   state.counters["allocs/iter"] =
@@ -75,27 +91,68 @@ void BM_CycleWithNestedWriteBack(benchmark::State& state) {
 }
 BENCHMARK(BM_CycleWithNestedWriteBack);
 
-// A key typed into the real window's prefix box (offscreen): "о" after "М",
-// so the cycle runs to the end and writes both lists.
-void BM_TypeIntoMainWindow(benchmark::State& state) {
+// One key as a user types it into the real window (offscreen): "о" after "М",
+// from the key press that the window system hands Qt to the window repainted,
+// with every event it raises processed. The update cycle runs to the end, with
+// the nested write-back of "МО", and writes both lists. A second pass, untimed,
+// reads each allocation's call stack to tell whose code made it.
+void BM_KeyToRepaintedWindow(benchmark::State& state) {
   TForm1 form;
   form.show();
+  QWindow* window = form.windowHandle();
+  if (!window || !QTest::qWaitForWindowExposed(window)) {
+    state.SkipWithError("the window was not shown");
+    return;
+  }
+  form.activateWindow();
+  form.Edit1->setFocus();
+  PaintCounter painted;
+  form.Edit3->installEventFilter(&painted);
   const QString first = QString::fromUtf8("М");
   const QString second = QString::fromUtf8("о");
-  const long before = AllocationCount();
-  for (auto _ : state) {
-    state.PauseTiming();
+  const int key = second.toUpper()[0].unicode();
+  const auto settle = [&] {
     form.Edit1->setText(first);
-    form.Edit1->end(false);
-    state.ResumeTiming();
-    QKeyEvent press(QEvent::KeyPress, second.toUpper()[0].unicode(), Qt::NoModifier, second);
-    QCoreApplication::sendEvent(form.Edit1, &press);
-  }
-  CountAllocations(state, before);
-  if (form.Edit3->text().size() != 133) state.SkipWithError("the lists were not written");
-}
-BENCHMARK(BM_TypeIntoMainWindow);
+    QCoreApplication::processEvents();  // its repaint too
+  };
+  const auto typeKey = [&] {
+    qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, second);
+    QCoreApplication::processEvents();
+  };
 
+  long allocations = 0;
+  bool repainted = true;
+  for (auto _ : state) {
+    settle();
+    const long paints = painted.Paints;
+    const long before = AllocationCount();
+    const auto start = std::chrono::steady_clock::now();
+    typeKey();
+    const auto end = std::chrono::steady_clock::now();
+    allocations += AllocationCount() - before;
+    repainted = repainted && painted.Paints > paints;
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+  }
+  if (form.Edit3->text().size() != 133) state.SkipWithError("the lists were not written");
+  if (!repainted) state.SkipWithError("a key left the lists unpainted");
+
+  constexpr int SortedKeys = 20;
+  TAllocationSort sort;
+  for (int i = 0; i < SortedKeys; ++i) {
+    settle();
+    StartSorting();
+    typeKey();
+    const TAllocationSort one = StopSorting();
+    sort.All += one.All;
+    sort.OwnCode += one.OwnCode;
+    sort.InCycle += one.InCycle;
+  }
+  const double iterations = double(state.iterations());
+  state.counters["allocs/key"] = benchmark::Counter(double(allocations) / iterations);
+  state.counters["own code"] = benchmark::Counter(double(sort.OwnCode) / double(SortedKeys));
+  state.counters["in cycle"] = benchmark::Counter(double(sort.InCycle) / double(SortedKeys));
+}
+BENCHMARK(BM_KeyToRepaintedWindow)->UseManualTime();
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -1,11 +1,14 @@
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -16,6 +19,7 @@
 
 #include "FinalStates.h"
 #include "GuiTest.h"
+#include "Image.h"
 #include "Series.h"
 #include "TestText.h"
 
@@ -63,6 +67,9 @@ class TestForm1 : public QObject {
  private slots:
   void init() { ResetForms(); }
 
+  void startUpLoadsOnlyWhatItShows();
+  void qtWindowsKeepTheApplicationFont();
+  void groupBoxesAsFusionDrawsThem();
   void startsEmptyCentredAndFixed();
   void captionsFitTheirControls();
   void typingBuildsBothLists();
@@ -84,6 +91,50 @@ class TestForm1 : public QObject {
   void exitCodes_data();
   void exitCodes();
 };
+
+// Start-up, up to the main window painted, and the About window's first showing
+// load no image plugin (Qt asks every one it has about each picture that it
+// reads from a file) and no font but those that the windows show. Run first,
+// before other tests load more.
+void TestForm1::startUpLoadsOnlyWhatItShows() {
+#ifdef Q_OS_LINUX
+  QVERIFY(QTest::qWaitForWindowExposed(Form1));
+  Form1->Button2->click();
+  QVERIFY(QTest::qWaitForWindowExposed(Form2));
+  QCoreApplication::processEvents();
+  QVERIFY(!Form2->Image1->pixmap().isNull());
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  QVERIFY(maps.open(QIODevice::ReadOnly));
+  QStringList fonts;
+  for (const QByteArray& line : maps.readAll().split('\n')) {
+    QVERIFY2(!line.contains("/imageformats/"), line.constData());
+    const QString file = QString::fromLocal8Bit(line.mid(line.lastIndexOf('/') + 1));
+    if ((file.endsWith(U(".ttf")) || file.endsWith(U(".otf"))) && !fonts.contains(file))
+      fonts << file;
+  }
+  fonts.sort();
+  QCOMPARE(fonts, (QStringList{U("LiberationSans-Bold.ttf"), U("LiberationSans-Regular.ttf"),
+                               U("LiberationSerif-Regular.ttf")}));
+#else
+  QSKIP("reads the process's mappings from /proc");
+#endif
+}
+
+// The forms are built in their own font; the windows of Qt's own (message
+// boxes, edit menus) are not, and keep the desktop's.
+void TestForm1::qtWindowsKeepTheApplicationFont() {
+  QCOMPARE(QApplication::font(), QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+  QMenu menu;
+  QCOMPARE(menu.font(), QApplication::font());
+}
+
+// Fusion's group box frames look as they do when Fusion reads its picture itself.
+void TestForm1::groupBoxesAsFusionDrawsThem() {
+  const QImage ours = Form1->GroupBox3->grab().toImage();
+  QPixmapCache::clear();
+  const QImage qts = Form1->GroupBox3->grab().toImage();
+  QCOMPARE(ours, qts);
+}
 
 void TestForm1::startsEmptyCentredAndFixed() {
   QCOMPARE(Form1->windowTitle(), U("Ларвикс 1.2"));
@@ -107,6 +158,9 @@ void TestForm1::startsEmptyCentredAndFixed() {
   QVERIFY2(placed(frame.y(), frame.height(), screen.y(), screen.height(), room.y(), room.height()),
            qPrintable(QStringLiteral("frame y %1 on %2").arg(frame.y()).arg(screen.height())));
   QCOMPARE(Form1->windowIcon().availableSizes().value(0), QSize(32, 27));
+  // The plate icon, read here as Qt's own reader reads it.
+  QCOMPARE(Form1->windowIcon().pixmap(QSize(32, 27)).toImage().convertToFormat(QImage::Format_ARGB32),
+           QImage(QStringLiteral(":/MAINICON.ico")).convertToFormat(QImage::Format_ARGB32));
   QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
   QCOMPARE(Form1->Edit1->maxLength(), 2);
   QVERIFY(!Form2->isVisible());

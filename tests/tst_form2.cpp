@@ -1,13 +1,38 @@
+#include <QBuffer>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFontInfo>
+#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "GuiTest.h"
+#include "Picture.h"
 #include "RxLabel.h"
+
+// Calls `seen` at the first paint event of the object it filters.
+class FirstPaint : public QObject {
+ public:
+  explicit FirstPaint(std::function<void()> seen) : Seen_(std::move(seen)) {}
+  bool Seen = false;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !Seen) {
+      Seen = true;
+      Seen_();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> Seen_;
+};
 
 class TestForm2 : public QObject {
   Q_OBJECT
@@ -30,6 +55,9 @@ class TestForm2 : public QObject {
   void links();
   void clicksThatOpenNothing();
   void pictureShowsItsLeftColumns();
+  void picturesReadAsQtReadsThem_data();
+  void picturesReadAsQtReadsThem();
+  void firstShownAsIfBuiltAtOnce();
   void labelsFitTheirCaptions();
   void labelsShowWhatLiesBehind();
   void rxLabelDrawsShadowAndKeepsArrow();
@@ -208,8 +236,99 @@ void TestForm2::pictureShowsItsLeftColumns() {
   QCOMPARE(Form2->Image1->pos(), QPoint(6, 6));
 }
 
+namespace {
+
+QByteArray Resource(const char* path) {
+  QFile file(QString::fromLatin1(path));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray Patched(QByteArray bytes, qsizetype at, quint32 value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = char(value >> (8 * i) & 0xFF);
+  return bytes;
+}
+
+QImage ReadByQt(const QByteArray& bytes, const char* format) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  QImageReader reader(&buffer, format);
+  reader.setAutoDetectImageFormat(false);
+  return reader.read().convertToFormat(QImage::Format_ARGB32);
+}
+
+}  // namespace
+
+// The program's own pictures read pixel for pixel as Qt's readers read them; a
+// damaged or other kind of file is left to Qt's reader, never read past its end.
+void TestForm2::picturesReadAsQtReadsThem_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QByteArray>("format");
+  QTest::addColumn<bool>("whole");
+  const QByteArray bmp = Resource(":/Image1.bmp");
+  const QByteArray ico = Resource(":/MAINICON.ico");
+  QTest::newRow("the picture") << bmp << QByteArray("bmp") << true;
+  QTest::newRow("the icon") << ico << QByteArray("ico") << true;
+  QTest::newRow("bmp cut in its header") << bmp.left(30) << QByteArray("bmp") << false;
+  QTest::newRow("bmp cut in its rows") << bmp.left(bmp.size() - 100) << QByteArray("bmp") << false;
+  QTest::newRow("bmp rows past its end") << Patched(bmp, 10, 0xFFFFFFF0) << QByteArray("bmp") << false;
+  QTest::newRow("bmp huge") << Patched(Patched(bmp, 18, 40000), 22, 40000) << QByteArray("bmp") << false;
+  QTest::newRow("bmp rows top-down") << Patched(bmp, 22, quint32(-59)) << QByteArray("bmp") << true;
+  QTest::newRow("bmp 32-bit") << Patched(bmp, 28, 32) << QByteArray("bmp") << false;
+  QTest::newRow("ico with no image") << Patched(ico, 2, 0x00000001) << QByteArray("ico") << false;
+  QTest::newRow("ico image past its end") << Patched(ico, 18, 0x7FFFFFFF) << QByteArray("ico") << false;
+  QTest::newRow("ico cut in its mask") << ico.left(ico.size() - 20) << QByteArray("ico") << false;
+  QTest::newRow("ico odd height") << Patched(ico, 22 + 8, 55) << QByteArray("ico") << false;
+  QTest::newRow("not a picture") << QByteArray("BM not really") << QByteArray("bmp") << false;
+  QTest::newRow("empty") << QByteArray() << QByteArray("ico") << false;
+}
+
+void TestForm2::picturesReadAsQtReadsThem() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QByteArray, format);
+  QFETCH(bool, whole);
+  const QImage read = ReadPicture(bytes, format.constData()).convertToFormat(QImage::Format_ARGB32);
+  const QImage byQt = ReadByQt(bytes, format.constData());
+  // Qt leaves unset what a cut file lacks: only whole pictures compare pixel for pixel.
+  if (whole) QCOMPARE(read, byQt);
+  QCOMPARE(read.size(), byQt.size());
+}
+
+// Start-up builds the About window hidden and measures nothing; when it first
+// shows, before its first paint, it is as one built and measured at once: each
+// label's place and size, and every pixel.
+void TestForm2::firstShownAsIfBuiltAtOnce() {
+  const std::unique_ptr<TForm2> lazy = App().BuildForm<TForm2>();
+  const std::unique_ptr<TForm2> eager = App().BuildForm<TForm2>();
+  for (QLabel* label : eager->GroupBox1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+    label->resize(label->sizeHint());
+  for (TRxLabel* label : eager->findChildren<TRxLabel*>()) label->resize(label->sizeHint());
+  eager->Image1->setPixmap(QPixmap(QStringLiteral(":/Image1.bmp")));
+
+  const auto labels = [](QWidget* form) {
+    QList<QRect> places;
+    for (QWidget* w : form->findChildren<QWidget*>())
+      if (qobject_cast<QLabel*>(w) || qobject_cast<TRxLabel*>(w)) places << w->geometry();
+    return places;
+  };
+  QList<QRect> atFirstPaint;
+  bool pictureAtFirstPaint = false;
+  FirstPaint spy([&] {
+    atFirstPaint = labels(lazy.get());
+    pictureAtFirstPaint = !lazy->Image1->pixmap().isNull();
+  });
+  lazy->installEventFilter(&spy);
+  lazy->show();
+  eager->show();
+  QVERIFY(QTest::qWaitForWindowExposed(lazy.get()) && QTest::qWaitForWindowExposed(eager.get()));
+  QTRY_VERIFY(spy.Seen);
+  QCOMPARE(atFirstPaint, labels(eager.get()));
+  QVERIFY(pictureAtFirstPaint);
+  QCOMPARE(lazy->grab().toImage(), eager->grab().toImage());
+}
+
 // Labels keep the left edges of the layout and take the width of their text.
 void TestForm2::labelsFitTheirCaptions() {
+  Form1->Button2->click();
   struct Edge {
     QWidget* label;
     int left;
