@@ -48,9 +48,10 @@ QImage Dib(const QByteArray& b, qsizetype header, qsizetype pixels, bool icon) {
     const unsigned char* colour = data + row * stride;
     const unsigned char* bits = mask + row * maskStride;
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (qint32 x = 0; x < width; ++x) {
+    for (qsizetype x = 0; x < width; ++x) {
       const bool clear = icon && ((bits[x / 8] >> (7 - x % 8)) & 1) != 0;
-      line[x] = clear ? 0 : qRgb(colour[3 * x + 2], colour[3 * x + 1], colour[3 * x]);
+      const unsigned char* bgr = colour + 3 * x;
+      line[x] = clear ? 0 : qRgb(bgr[2], bgr[1], bgr[0]);
     }
   }
   return image;

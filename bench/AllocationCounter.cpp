@@ -52,16 +52,23 @@ bool IsRunTime(const char* path) {
 
 int AddCode(dl_phdr_info* info, std::size_t, void* first) {
   auto* isFirst = static_cast<bool*>(first);
-  std::vector<Range>* into = *isFirst ? &ProgramCode : IsRunTime(info->dlpi_name) ? &RunTime : nullptr;
+  std::vector<Range>* into = *isFirst                     ? &ProgramCode
+                             : IsRunTime(info->dlpi_name) ? &RunTime
+                                                          : nullptr;
   *isFirst = false;
   if (!into) return 0;
   for (int i = 0; i < info->dlpi_phnum; ++i) {
     const ElfW(Phdr)& segment = info->dlpi_phdr[i];
     if (segment.p_type == PT_LOAD && (segment.p_flags & PF_X))
-      into->push_back({info->dlpi_addr + segment.p_vaddr,
-                       info->dlpi_addr + segment.p_vaddr + segment.p_memsz});
+      into->push_back(
+          {info->dlpi_addr + segment.p_vaddr, info->dlpi_addr + segment.p_vaddr + segment.p_memsz});
   }
   return 0;
+}
+
+bool Named(void* frame, const char* name) {
+  Dl_info symbol{};
+  return dladdr(frame, &symbol) && symbol.dli_sname && std::strstr(symbol.dli_sname, name);
 }
 
 // Frames 0 and 1 are this function and the allocator entry point that called it.
@@ -71,6 +78,7 @@ __attribute__((noinline)) void SortThis() {
   ++Sort.All;
   bool decided = false;
   bool inCycle = false;
+  bool inRepaint = false;
   for (int i = 2; i < depth; ++i) {
     const auto pc = reinterpret_cast<std::uintptr_t>(frames[i]);
     const bool program = In(ProgramCode, pc);
@@ -78,12 +86,12 @@ __attribute__((noinline)) void SortThis() {
       decided = true;
       if (program) ++Sort.OwnCode;
     }
-    Dl_info symbol{};
-    if (program && !inCycle && dladdr(frames[i], &symbol) && symbol.dli_sname &&
-        std::strstr(symbol.dli_sname, "11TSeriesForm"))
-      inCycle = true;
+    // Mangled names: the update cycle's class, and Qt's repaint manager.
+    if (program && !inCycle) inCycle = Named(frames[i], "11TSeriesForm");
+    if (!program && !inRepaint) inRepaint = Named(frames[i], "21QWidgetRepaintManager");
   }
   if (inCycle) ++Sort.InCycle;
+  if (inRepaint) ++Sort.InRepaint;
 }
 
 void Note() {
@@ -139,7 +147,8 @@ void* reallocarray(void* p, std::size_t count, std::size_t size) {
     errno = ENOMEM;
     return nullptr;
   }
-  return realloc(p, count * size);
+  Note();
+  return __libc_realloc(p, count * size);
 }
 
 void free(void* p) { __libc_free(p); }

@@ -15,6 +15,8 @@ struct TAllocationSort {
   // Made while the update cycle ran: one of its frames is on the stack, so
   // this counts what it asked of Qt too (a box's new text and its layout).
   long InCycle = 0;
+  // Made while Qt repainted the window (its repaint manager on the stack).
+  long InRepaint = 0;
 };
 
 void StartSorting();

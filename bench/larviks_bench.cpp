@@ -146,11 +146,13 @@ void BM_KeyToRepaintedWindow(benchmark::State& state) {
     sort.All += one.All;
     sort.OwnCode += one.OwnCode;
     sort.InCycle += one.InCycle;
+    sort.InRepaint += one.InRepaint;
   }
   const double iterations = double(state.iterations());
   state.counters["allocs/key"] = benchmark::Counter(double(allocations) / iterations);
   state.counters["own code"] = benchmark::Counter(double(sort.OwnCode) / double(SortedKeys));
   state.counters["in cycle"] = benchmark::Counter(double(sort.InCycle) / double(SortedKeys));
+  state.counters["in repaint"] = benchmark::Counter(double(sort.InRepaint) / double(SortedKeys));
 }
 BENCHMARK(BM_KeyToRepaintedWindow)->UseManualTime();
 }  // namespace

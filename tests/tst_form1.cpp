@@ -159,8 +159,9 @@ void TestForm1::startsEmptyCentredAndFixed() {
            qPrintable(QStringLiteral("frame y %1 on %2").arg(frame.y()).arg(screen.height())));
   QCOMPARE(Form1->windowIcon().availableSizes().value(0), QSize(32, 27));
   // The plate icon, read here as Qt's own reader reads it.
-  QCOMPARE(Form1->windowIcon().pixmap(QSize(32, 27)).toImage().convertToFormat(QImage::Format_ARGB32),
-           QImage(QStringLiteral(":/MAINICON.ico")).convertToFormat(QImage::Format_ARGB32));
+  QCOMPARE(
+      Form1->windowIcon().pixmap(QSize(32, 27)).toImage().convertToFormat(QImage::Format_ARGB32),
+      QImage(QStringLiteral(":/MAINICON.ico")).convertToFormat(QImage::Format_ARGB32));
   QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
   QCOMPARE(Form1->Edit1->maxLength(), 2);
   QVERIFY(!Form2->isVisible());

@@ -270,12 +270,15 @@ void TestForm2::picturesReadAsQtReadsThem_data() {
   QTest::newRow("the icon") << ico << QByteArray("ico") << true;
   QTest::newRow("bmp cut in its header") << bmp.left(30) << QByteArray("bmp") << false;
   QTest::newRow("bmp cut in its rows") << bmp.left(bmp.size() - 100) << QByteArray("bmp") << false;
-  QTest::newRow("bmp rows past its end") << Patched(bmp, 10, 0xFFFFFFF0) << QByteArray("bmp") << false;
-  QTest::newRow("bmp huge") << Patched(Patched(bmp, 18, 40000), 22, 40000) << QByteArray("bmp") << false;
+  QTest::newRow("bmp rows past its end")
+      << Patched(bmp, 10, 0xFFFFFFF0) << QByteArray("bmp") << false;
+  QTest::newRow("bmp huge") << Patched(Patched(bmp, 18, 40000), 22, 40000) << QByteArray("bmp")
+                            << false;
   QTest::newRow("bmp rows top-down") << Patched(bmp, 22, quint32(-59)) << QByteArray("bmp") << true;
   QTest::newRow("bmp 32-bit") << Patched(bmp, 28, 32) << QByteArray("bmp") << false;
   QTest::newRow("ico with no image") << Patched(ico, 2, 0x00000001) << QByteArray("ico") << false;
-  QTest::newRow("ico image past its end") << Patched(ico, 18, 0x7FFFFFFF) << QByteArray("ico") << false;
+  QTest::newRow("ico image past its end")
+      << Patched(ico, 18, 0x7FFFFFFF) << QByteArray("ico") << false;
   QTest::newRow("ico cut in its mask") << ico.left(ico.size() - 20) << QByteArray("ico") << false;
   QTest::newRow("ico odd height") << Patched(ico, 22 + 8, 55) << QByteArray("ico") << false;
   QTest::newRow("not a picture") << QByteArray("BM not really") << QByteArray("bmp") << false;

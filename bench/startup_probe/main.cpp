@@ -127,8 +127,8 @@ class Watcher {
  private:
   void log(const char* what, xcb_window_t window, int x, int y, int w, int h) const {
     if (trace_)
-      std::fprintf(stderr, "%8.2f ms  %-9s 0x%08x  %d,%d %dx%d\n", now_ - started_, what, window,
-                   x, y, w, h);
+      std::fprintf(stderr, "%8.2f ms  %-9s 0x%08x  %d,%d %dx%d\n", now_ - started_, what, window, x,
+                   y, w, h);
   }
 
   void watch(xcb_window_t window, int width, int height) {
