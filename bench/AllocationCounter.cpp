@@ -4,6 +4,7 @@
 #include <execinfo.h>
 #include <link.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -66,9 +67,34 @@ int AddCode(dl_phdr_info* info, std::size_t, void* first) {
   return 0;
 }
 
-bool Named(void* frame, const char* name) {
-  Dl_info symbol{};
-  return dladdr(frame, &symbol) && symbol.dli_sname && std::strstr(symbol.dli_sname, name);
+// What the function around a return address is, by its mangled name: the update
+// cycle's class, or Qt's repaint manager. Kept per address, since the same
+// stacks come back with every key.
+enum Kind : unsigned char { Unknown = 0, Other = 1, Cycle = 2, Repaint = 4 };
+struct Known {
+  std::uintptr_t Pc;
+  unsigned char Kind;
+};
+std::array<Known, 1 << 14> KnownFrames{};
+
+unsigned char KindOf(void* frame) {
+  const auto pc = reinterpret_cast<std::uintptr_t>(frame);
+  std::size_t slot = (pc >> 2) % KnownFrames.size();
+  for (std::size_t tries = 0; tries < KnownFrames.size(); ++tries) {
+    Known& known = KnownFrames[slot];
+    if (known.Pc == pc) return known.Kind;
+    if (known.Pc == 0) {
+      Dl_info symbol{};
+      const char* name = dladdr(frame, &symbol) ? symbol.dli_sname : nullptr;
+      unsigned char kind = Other;
+      if (name && std::strstr(name, "11TSeriesForm")) kind = Cycle;
+      if (name && std::strstr(name, "21QWidgetRepaintManager")) kind = Repaint;
+      known = {pc, kind};
+      return kind;
+    }
+    slot = (slot + 1) % KnownFrames.size();
+  }
+  return Other;
 }
 
 // Frames 0 and 1 are this function and the allocator entry point that called it.
@@ -77,21 +103,17 @@ __attribute__((noinline)) void SortThis() {
   const int depth = backtrace(frames, 128);
   ++Sort.All;
   bool decided = false;
-  bool inCycle = false;
-  bool inRepaint = false;
+  unsigned char kinds = 0;
   for (int i = 2; i < depth; ++i) {
     const auto pc = reinterpret_cast<std::uintptr_t>(frames[i]);
-    const bool program = In(ProgramCode, pc);
     if (!decided && !In(RunTime, pc)) {
       decided = true;
-      if (program) ++Sort.OwnCode;
+      if (In(ProgramCode, pc)) ++Sort.OwnCode;
     }
-    // Mangled names: the update cycle's class, and Qt's repaint manager.
-    if (program && !inCycle) inCycle = Named(frames[i], "11TSeriesForm");
-    if (!program && !inRepaint) inRepaint = Named(frames[i], "21QWidgetRepaintManager");
+    kinds |= KindOf(frames[i]);
   }
-  if (inCycle) ++Sort.InCycle;
-  if (inRepaint) ++Sort.InRepaint;
+  if (kinds & Cycle) ++Sort.InCycle;
+  if (kinds & Repaint) ++Sort.InRepaint;
 }
 
 void Note() {
