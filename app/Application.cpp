@@ -65,11 +65,12 @@ QString PixmapCacheKey(const QFileInfo& file) {
   return key;
 }
 
-}  // namespace
-
+// The picture from which Qt's Fusion style draws group box frames.
 QString FusionGroupBoxPicture() {
   return QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
 }
+
+}  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // The layouts name the Windows fonts; these are metric-compatible with them.
@@ -80,7 +81,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     if (!QFontDatabase::hasFamily(windows)) StandIns_.insert(windows, standIn);
   }
   LoadQtTexts();
-  // The program's icon, MAINICON, also on the windows whose layouts name none.
+  // The program's icon, MAINICON, on every window (the layouts name none: Qt's
+  // reader would load its ICO plugin for it).
   setWindowIcon(QIcon(QPixmap::fromImage(ReadPicture(QStringLiteral(":/MAINICON.ico")))));
   ReadStylePictures();
   // Only closing the main form ends the program, whatever else is showing.

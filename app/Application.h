@@ -13,9 +13,6 @@
 // it is not empty and its last character's Windows-1251 code is above '.'.
 QString ExceptionBoxText(const QString& message);
 
-// The picture from which Qt's Fusion style draws group box frames.
-QString FusionGroupBoxPicture();
-
 class TApplication : public QApplication {
   Q_OBJECT
 
