@@ -21,44 +21,6 @@ unsigned char At(std::string_view text, std::size_t i) {
   return i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
 }
 
-std::string_view Separator(TSeriesOptions options) {
-  return options.NoCommas ? std::string_view(" ") : std::string_view(", ");
-}
-
-// One list's entries: each letter of an alphabet, shifted into its case,
-// with the affix (the prefix or the suffix) before or after it.
-struct TEntries {
-  std::string_view letters;
-  unsigned char shift;
-  bool affixFirst;
-};
-
-// Writes a short text with plain byte stores: a copy call per entry would
-// cost more than the whole entry.
-char* Put(char* out, std::string_view text) {
-  if (text.size() > 2) return std::copy(text.begin(), text.end(), out);
-  if (!text.empty()) {
-    out[0] = text.front();
-    out[text.size() - 1] = text.back();
-  }
-  return out + text.size();
-}
-
-// Builds the list in one allocation of its exact length.
-std::string JoinEntries(TEntries entries, std::string_view affix, TSeriesOptions options) {
-  const std::string_view sep = Separator(options);
-  const std::size_t count = entries.letters.size();
-  std::string list((affix.size() + 1) * count + sep.size() * (count - 1), '\0');
-  char* out = list.data();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i != 0) out = Put(out, sep);
-    if (entries.affixFirst) out = Put(out, affix);
-    *out++ = static_cast<char>(static_cast<unsigned char>(entries.letters[i]) + entries.shift);
-    if (!entries.affixFirst) out = Put(out, affix);
-  }
-  return list;
-}
-
 }  // namespace
 
 std::string NormalisePrefix(std::string_view pair, bool lowercase) {
@@ -84,12 +46,46 @@ std::string PrivateCapitals(std::string_view prefix, bool lowercase) {
   return std::string(suffix, length);
 }
 
+char* series_detail::PutLong(char* out, std::string_view text) {
+  return std::copy(text.begin(), text.end(), out);
+}
+
+std::string_view ListSeparator(bool noCommas) {
+  return noCommas ? std::string_view(" ") : std::string_view(", ");
+}
+
+char* TSeriesEntries::Join(std::string_view separator, char* out) const {
+  for (std::size_t i = 0; i < Count(); ++i) {
+    if (i != 0) out = series_detail::PutShort(out, separator);
+    out = PutEntry(i, out);
+  }
+  return out;
+}
+
+TSeriesEntries StateSeriesEntries(std::string_view prefix, bool lowercase) {
+  return {StateSeriesLetters, lowercase ? CaseShift : NoShift, true, std::string(prefix)};
+}
+
+TSeriesEntries PrivateSeriesEntries(std::string_view prefix, bool lowercase) {
+  return {PrivateSeriesLetters, NoShift, false, PrivateCapitals(prefix, lowercase)};
+}
+
+namespace {
+
+// Builds the list in one allocation of its exact length.
+std::string Joined(const TSeriesEntries& entries, TSeriesOptions options) {
+  const std::string_view separator = ListSeparator(options.NoCommas);
+  std::string list(entries.JoinedLength(separator), '\0');
+  entries.Join(separator, list.data());
+  return list;
+}
+
+}  // namespace
+
 std::string BuildStateSeries(std::string_view prefix, TSeriesOptions options) {
-  return JoinEntries({StateSeriesLetters, options.Lowercase ? CaseShift : NoShift, true}, prefix,
-                     options);
+  return Joined(StateSeriesEntries(prefix, options.Lowercase), options);
 }
 
 std::string BuildPrivateSeries(std::string_view prefix, TSeriesOptions options) {
-  const std::string suffix = PrivateCapitals(prefix, options.Lowercase);
-  return JoinEntries({PrivateSeriesLetters, NoShift, false}, suffix, options);
+  return Joined(PrivateSeriesEntries(prefix, options.Lowercase), options);
 }

@@ -23,18 +23,30 @@ constexpr unsigned char Unmapped = '?';
 
 bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+constexpr char16_t CharOf(unsigned char byte) {
+  if (byte < 0x80) return byte;
+  if (byte < 0xC0) return High[byte - 0x80];
+  return static_cast<char16_t>(CyrillicA + (byte - 0xC0));
 }
+
+// Each byte's UTF-8 form: up to three bytes, then their count.
+using TUtf8Form = std::array<char, 4>;
+constexpr std::array<TUtf8Form, 256> Utf8Forms = [] {
+  std::array<TUtf8Form, 256> forms{};
+  for (std::size_t b = 0; b < forms.size(); ++b) {
+    const char16_t c = CharOf(static_cast<unsigned char>(b));
+    TUtf8Form& f = forms[b];
+    if (c < 0x80) {
+      f = {static_cast<char>(c), 0, 0, 1};
+    } else if (c < 0x800) {
+      f = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F)), 0, 2};
+    } else {
+      f = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+           static_cast<char>(0x80 | (c & 0x3F)), 3};
+    }
+  }
+  return forms;
+}();
 
 // One character from `text` at `pos`, advancing `pos` past it; nothing for an
 // invalid sequence, `pos` left where it began.
@@ -86,11 +98,7 @@ unsigned char Cp1251Code(char32_t c) {
   return Unmapped;
 }
 
-char16_t Cp1251Char(unsigned char byte) {
-  if (byte < 0x80) return byte;
-  if (byte < 0xC0) return High[byte - 0x80];
-  return static_cast<char16_t>(CyrillicA + (byte - 0xC0));
-}
+char16_t Cp1251Char(unsigned char byte) { return CharOf(byte); }
 
 std::string Cp1251FromUtf16(std::u16string_view text) {
   std::string bytes;
@@ -112,10 +120,21 @@ std::u16string Cp1251ToUtf16(std::string_view bytes) {
   return text;
 }
 
+char* Cp1251PutUtf8(char* out, std::string_view bytes) {
+  // Three bytes stored whatever the form's length: fewer, branch-free stores.
+  for (char b : bytes) {
+    const TUtf8Form& f = Utf8Forms[static_cast<unsigned char>(b)];
+    out[0] = f[0];
+    out[1] = f[1];
+    out[2] = f[2];
+    out += f[3];
+  }
+  return out;
+}
+
 std::string Cp1251ToUtf8(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size() * 2);
-  for (char b : bytes) AppendUtf8(text, Cp1251Char(static_cast<unsigned char>(b)));
+  std::string text(bytes.size() * 3, '\0');
+  text.resize(static_cast<std::size_t>(Cp1251PutUtf8(text.data(), bytes) - text.data()));
   return text;
 }
 

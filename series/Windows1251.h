@@ -20,6 +20,8 @@ std::string Cp1251FromUtf16(std::u16string_view text);
 std::u16string Cp1251ToUtf16(std::string_view bytes);
 
 std::string Cp1251ToUtf8(std::string_view bytes);
+// The same into a buffer with room for three bytes a byte; gives the end.
+char* Cp1251PutUtf8(char* out, std::string_view bytes);
 
 struct TUtf8Decoded {
   std::string Bytes;                     // one byte per character, '?' where none
