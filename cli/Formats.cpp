@@ -1,27 +1,23 @@
 #include "Formats.h"
 
+#include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 
 #include "Windows1251.h"
 
 namespace {
 
+// Only the typed pair can bring a character that a format must quote or
+// escape: every letter the alphabets add is Cyrillic, above ASCII.
+constexpr bool AboveAscii(std::string_view letters) {
+  return std::ranges::all_of(letters, [](char c) { return static_cast<unsigned char>(c) >= 0xC0; });
+}
+static_assert(AboveAscii(StateSeriesLetters) && AboveAscii(PrivateSeriesLetters));
+
 char* Put(char* out, std::string_view text) {
   std::memcpy(out, text.data(), text.size());
   return out + text.size();
-}
-
-// A typed pair and its prefix are at most two bytes, so an entry at most three.
-constexpr std::size_t MaxEntry = 3;
-
-// Entry `i` of a list, written into `buffer`.
-std::string_view Entry(const TSeriesEntries& entries, std::size_t i,
-                       std::array<char, MaxEntry>& buffer) {
-  if (entries.EntryLength() > buffer.size()) std::abort();  // a typed pair is two characters
-  const char* end = entries.PutEntry(i, buffer.data());
-  return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
 }
 
 char* PutHex4(char* out, unsigned value) {
@@ -37,29 +33,44 @@ void TSeriesWriter::WriteHeader() {
   if (Format_ == TFormat::Tsv) Output_.Write("pair\tprefix\tkind\tseries\n");
 }
 
+bool TSeriesWriter::Plain(std::string_view pair) const {
+  switch (Format_) {
+    case TFormat::Csv:
+      return pair.find_first_of("\",\r\n") == std::string_view::npos;
+    case TFormat::Json:
+      return Encoding_ == TEncoding::Utf8 && std::ranges::none_of(pair, [](char c) {
+               return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+             });
+    default:
+      return true;
+  }
+}
+
 void TSeriesWriter::WritePair(std::string_view pair) {
   const std::string prefix = NormalisePrefix(pair, Options_.Lowercase);
-  const TSeriesEntries state = StateSeriesEntries(prefix, Options_.Lowercase);
-  const TSeriesEntries priv = PrivateSeriesEntries(prefix, Options_.Lowercase);
+  // Entries that need no quoting are written straight in the output
+  // encoding; the others as Windows-1251, field by field through PutField.
+  const bool plain = Plain(pair);
+  const TCharForms& forms =
+      plain && Encoding_ == TEncoding::Utf8 ? Cp1251Utf8Forms() : Cp1251Forms();
+  const TSeriesEntries state = StateSeriesEntries(prefix, Options_.Lowercase, forms);
+  const TSeriesEntries priv = PrivateSeriesEntries(prefix, Options_.Lowercase, forms);
   char* out = Output_.Reserve(TOutput::MaxReserve);
   switch (Format_) {
-    case TFormat::Text:
-      out = PutLists(out, state, priv);
-      break;
-    case TFormat::Csv:
-    case TFormat::Tsv: {
-      const char sep = Format_ == TFormat::Csv ? ',' : '\t';
-      std::array<char, 64> head{};
-      char* h = PutField(head.data(), pair);
-      *h++ = sep;
-      h = PutField(h, prefix);
-      *h++ = sep;
-      out = PutRows(out, std::string_view(head.data(), static_cast<std::size_t>(h - head.data())),
-                    state, priv);
+    case TFormat::Text: {
+      const std::string_view separator = ListSeparator(Options_.NoCommas);
+      for (const TSeriesEntries* entries : {&state, &priv}) {
+        out = entries->Join(separator, out);
+        *out++ = '\n';
+      }
       break;
     }
+    case TFormat::Csv:
+    case TFormat::Tsv:
+      out = PutRows(out, pair, prefix, plain, state, priv);
+      break;
     case TFormat::Json:
-      out = PutJson(out, pair, prefix, state, priv);
+      out = PutJson(out, pair, prefix, plain, state, priv);
       break;
   }
   Output_.Commit(out);
@@ -78,6 +89,14 @@ char* TSeriesWriter::PutField(char* out, std::string_view bytes) const {
     default:  // tabs and line breaks never reach a pair, so TSV needs no escapes
       return PutText(out, bytes);
   }
+}
+
+// Entry `i` as a field of its own, from Windows-1251 entries.
+char* TSeriesWriter::PutEntryField(char* out, const TSeriesEntries& entries,
+                                   std::size_t i) const {
+  std::array<char, 64> entry{};
+  const char* end = entries.PutEntry(i, entry.data());
+  return PutField(out, std::string_view(entry.data(), static_cast<std::size_t>(end - entry.data())));
 }
 
 // RFC 4180: a field holding a quote, a comma or a line break is quoted, and
@@ -121,48 +140,46 @@ char* TSeriesWriter::PutJsonString(char* out, std::string_view bytes) const {
   return out;
 }
 
-char* TSeriesWriter::PutLists(char* out, const TSeriesEntries& state,
-                              const TSeriesEntries& priv) const {
-  const std::string_view separator = ListSeparator(Options_.NoCommas);
-  for (const TSeriesEntries* entries : {&state, &priv}) {
-    if (Encoding_ == TEncoding::Windows1251) {
-      out = entries->Join(separator, out);
-    } else {
-      std::array<char, 3 * MaxEntry * 28> list{};
-      const char* end = entries->Join(separator, list.data());
-      out = Cp1251PutUtf8(out, std::string_view(list.data(), static_cast<std::size_t>(end - list.data())));
-    }
-    *out++ = '\n';
-  }
-  return out;
-}
-
-char* TSeriesWriter::PutRows(char* out, std::string_view head, const TSeriesEntries& state,
+char* TSeriesWriter::PutRows(char* out, std::string_view pair, std::string_view prefix,
+                             bool plain, const TSeriesEntries& state,
                              const TSeriesEntries& priv) const {
   const bool csv = Format_ == TFormat::Csv;
+  const char sep = csv ? ',' : '\t';
   const std::string_view end = csv ? "\r\n" : "\n";
   for (const TSeriesEntries* entries : {&state, &priv}) {
-    const std::string_view kind = entries == &state ? (csv ? "state," : "state\t")
-                                                    : (csv ? "private," : "private\t");
-    for (std::size_t i = 0; i < entries->Count(); ++i) {
-      out = Put(Put(out, head), kind);
-      std::array<char, MaxEntry> entry{};
-      out = Put(PutField(out, Entry(*entries, i, entry)), end);
+    // What every row of the list begins with: pair, prefix and kind.
+    std::array<char, 64> head{};
+    char* h = PutField(head.data(), pair);
+    *h++ = sep;
+    h = PutField(h, prefix);
+    *h++ = sep;
+    h = Put(h, entries == &state ? "state" : "private");
+    *h++ = sep;
+    const std::string_view rowStart(head.data(), static_cast<std::size_t>(h - head.data()));
+    if (plain) {
+      out = entries->Frame(rowStart, end, out);
+    } else {
+      for (std::size_t i = 0; i < entries->Count(); ++i)
+        out = Put(PutEntryField(Put(out, rowStart), *entries, i), end);
     }
   }
   return out;
 }
 
 char* TSeriesWriter::PutJson(char* out, std::string_view pair, std::string_view prefix,
-                             const TSeriesEntries& state, const TSeriesEntries& priv) const {
+                             bool plain, const TSeriesEntries& state,
+                             const TSeriesEntries& priv) const {
   out = PutField(Put(out, "{\"pair\":"), pair);
   out = PutField(Put(out, ",\"prefix\":"), prefix);
   for (const TSeriesEntries* entries : {&state, &priv}) {
     out = Put(out, entries == &state ? ",\"state\":[" : "],\"private\":[");
-    for (std::size_t i = 0; i < entries->Count(); ++i) {
-      if (i != 0) *out++ = ',';
-      std::array<char, MaxEntry> entry{};
-      out = PutField(out, Entry(*entries, i, entry));
+    if (plain) {
+      out = entries->Frame("\"", "\",", out) - 1;  // no comma after the last
+    } else {
+      for (std::size_t i = 0; i < entries->Count(); ++i) {
+        if (i != 0) *out++ = ',';
+        out = PutEntryField(out, *entries, i);
+      }
     }
   }
   return Put(out, "]}\n");

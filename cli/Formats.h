@@ -23,16 +23,18 @@ class TSeriesWriter {
   void WritePair(std::string_view pair);
 
  private:
-  // Writes `bytes` (at most two characters' worth of affix and one letter)
-  // as one field, quoted or escaped as the format needs; gives the end.
+  // True when no character of the pair needs quoting or escaping in the format.
+  bool Plain(std::string_view pair) const;
+  // Writes Windows-1251 `bytes` as one field, quoted or escaped as the
+  // format needs; gives the end.
   char* PutField(char* out, std::string_view bytes) const;
+  char* PutEntryField(char* out, const TSeriesEntries& entries, std::size_t i) const;
   char* PutText(char* out, std::string_view bytes) const;
   char* PutJsonString(char* out, std::string_view bytes) const;
   char* PutCsvField(char* out, std::string_view bytes) const;
-  char* PutLists(char* out, const TSeriesEntries& state, const TSeriesEntries& priv) const;
-  char* PutRows(char* out, std::string_view head, const TSeriesEntries& state,
-                const TSeriesEntries& priv) const;
-  char* PutJson(char* out, std::string_view pair, std::string_view prefix,
+  char* PutRows(char* out, std::string_view pair, std::string_view prefix, bool plain,
+                const TSeriesEntries& state, const TSeriesEntries& priv) const;
+  char* PutJson(char* out, std::string_view pair, std::string_view prefix, bool plain,
                 const TSeriesEntries& state, const TSeriesEntries& priv) const;
 
   TOutput& Output_;

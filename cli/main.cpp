@@ -157,12 +157,14 @@ class TRun {
   TRun(TSeriesWriter& writer, TOutput& output, TEncoding encoding)
       : Writer_(writer), Output_(output), Encoding_(encoding) {}
 
-  // Writes the series of one line or argument, or says why it has none.
-  void Pair(std::string_view text, std::string_view where) {
+  // Writes the series of one line or argument, or says why it has none;
+  // `where` names it.
+  template <class TWhere>
+  void Pair(std::string_view text, const TWhere& where) {
     if (ReadPair(text, Encoding_, Pair_, Reason_)) {
       Writer_.WritePair(Pair_);
     } else {
-      Reject(where, Reason_);
+      Reject(where(), Reason_);
     }
   }
 
@@ -178,11 +180,11 @@ class TRun {
     TLineReader::TLine line;
     constexpr std::string_view Bom = "\xEF\xBB\xBF";
     while (!Failed() && reader.Next(line)) {
-      const std::string where = "line " + std::to_string(reader.Number());
+      const auto where = [&] { return "line " + std::to_string(reader.Number()); };
       if (reader.Number() == 1 && Encoding_ == TEncoding::Utf8 && line.Text.starts_with(Bom))
         line.Text.remove_prefix(Bom.size());  // a byte-order mark that Windows editors write
       if (line.TooLong) {
-        Reject(where, "over " + std::to_string(TLineReader::MaxLine) + " bytes, not a pair");
+        Reject(where(), "over " + std::to_string(TLineReader::MaxLine) + " bytes, not a pair");
       } else if (!line.Text.empty()) {
         Pair(line.Text, where);
       }
@@ -277,7 +279,7 @@ int main(int argc, char** argv) {
       if (pairs[i] == "-") {
         readOk = run.Input() && readOk;
       } else {
-        run.Pair(ToBytes(pairs[i]), "argument " + std::to_string(i + 1));
+        run.Pair(ToBytes(pairs[i]), [i] { return "argument " + std::to_string(i + 1); });
       }
     }
   }

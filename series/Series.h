@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <utility>
+
+#include "Windows1251.h"
 
 struct TSeriesOptions {
   bool Lowercase = false;  // prefix and third letters written small
@@ -34,60 +35,55 @@ std::string_view ListSeparator(bool noCommas);
 
 // The entries of one list, in list order: each letter of its alphabet in its
 // case, with the affix (the prefix, or the private-series suffix) before or
-// after it. The list texts are these entries joined; front-ends that need the
-// entries one by one (tables, JSON) take them from here.
+// after it, every character in the form that `forms` gives it. The list texts
+// are these entries joined; front-ends that want the entries one by one, or
+// in another encoding, take them from here.
 class TSeriesEntries {
  public:
+  // What the writers below may write past the end of their text: a word,
+  // and as much as a text before each entry may hold.
+  static constexpr std::size_t WordSlack = 8, Slack = 64;
+
   std::size_t Count() const { return Letters_.size(); }
-  std::size_t EntryLength() const { return Affix_.size() + 1; }
-  // Writes entry `i` (EntryLength() bytes) at `out`; gives the end.
-  char* PutEntry(std::size_t i, char* out) const;
-  std::size_t JoinedLength(std::string_view separator) const {
-    return EntryLength() * Count() + separator.size() * (Count() - 1);
+  // The most bytes that Frame writes with `before` and `after`, slack included.
+  std::size_t Room(std::string_view before, std::string_view after) const {
+    return (before.size() + Affix_.size() + 3 + after.size()) * Count() +
+           (before.empty() ? WordSlack : Slack);
   }
-  // Writes the entries with `separator` between neighbours (JoinedLength()
-  // bytes) at `out`; gives the end.
-  char* Join(std::string_view separator, char* out) const;
+  // Writes entry `i` at `out`; gives its end.
+  char* PutEntry(std::size_t i, char* out) const { return Frame(i, i + 1, {}, {}, out); }
+  // Writes every entry between `before` and `after`, each written as it is:
+  // a row for each entry, say; gives the end.
+  char* Frame(std::string_view before, std::string_view after, char* out) const {
+    return Frame(0, Count(), before, after, out);
+  }
+  // Writes the entries with `separator` (written as it is) between
+  // neighbours: a list text; gives the end.
+  char* Join(std::string_view separator, char* out) const {
+    return Frame({}, separator, out) - separator.size();
+  }
 
  private:
-  friend TSeriesEntries StateSeriesEntries(std::string_view prefix, bool lowercase);
-  friend TSeriesEntries PrivateSeriesEntries(std::string_view prefix, bool lowercase);
-  TSeriesEntries(std::string_view letters, unsigned char shift, bool affixFirst, std::string affix)
-      : Letters_(letters), Shift_(shift), AffixFirst_(affixFirst), Affix_(std::move(affix)) {}
+  friend TSeriesEntries StateSeriesEntries(std::string_view, bool, const TCharForms&);
+  friend TSeriesEntries PrivateSeriesEntries(std::string_view, bool, const TCharForms&);
+  TSeriesEntries(std::string_view letters, unsigned char shift, bool affixFirst,
+                 std::string_view affix, const TCharForms& forms);
+  char* Frame(std::size_t first, std::size_t last, std::string_view before,
+              std::string_view after, char* out) const;
 
   std::string_view Letters_;
   unsigned char Shift_;
   bool AffixFirst_;
-  std::string Affix_;
+  const TCharForms* Forms_;
+  std::string Affix_;  // in its forms
 };
 
 // The prefix followed by each third letter in the target case.
-TSeriesEntries StateSeriesEntries(std::string_view prefix, bool lowercase);
+TSeriesEntries StateSeriesEntries(std::string_view prefix, bool lowercase,
+                                  const TCharForms& forms = Cp1251Forms());
 // Each small leading letter followed by PrivateCapitals of the prefix.
-TSeriesEntries PrivateSeriesEntries(std::string_view prefix, bool lowercase);
+TSeriesEntries PrivateSeriesEntries(std::string_view prefix, bool lowercase,
+                                    const TCharForms& forms = Cp1251Forms());
 
 std::string BuildStateSeries(std::string_view prefix, TSeriesOptions options);
 std::string BuildPrivateSeries(std::string_view prefix, TSeriesOptions options);
-
-namespace series_detail {
-char* PutLong(char* out, std::string_view text);
-
-// Writes a short text with plain byte stores: a copy call per entry would
-// cost more than the whole entry.
-inline char* PutShort(char* out, std::string_view text) {
-  if (text.size() > 2) return PutLong(out, text);
-  if (!text.empty()) {
-    out[0] = text.front();
-    out[text.size() - 1] = text.back();
-  }
-  return out + text.size();
-}
-}  // namespace series_detail
-
-inline char* TSeriesEntries::PutEntry(std::size_t i, char* out) const {
-  const auto letter = static_cast<char>(static_cast<unsigned char>(Letters_[i]) + Shift_);
-  if (!AffixFirst_) *out++ = letter;
-  out = series_detail::PutShort(out, Affix_);
-  if (AffixFirst_) *out++ = letter;
-  return out;
-}

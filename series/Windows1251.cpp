@@ -1,6 +1,8 @@
 #include "Windows1251.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -29,13 +31,11 @@ constexpr char16_t CharOf(unsigned char byte) {
   return static_cast<char16_t>(CyrillicA + (byte - 0xC0));
 }
 
-// Each byte's UTF-8 form: up to three bytes, then their count.
-using TUtf8Form = std::array<char, 4>;
-constexpr std::array<TUtf8Form, 256> Utf8Forms = [] {
-  std::array<TUtf8Form, 256> forms{};
+constexpr TCharForms Utf8Forms = [] {
+  TCharForms forms{};
   for (std::size_t b = 0; b < forms.size(); ++b) {
     const char16_t c = CharOf(static_cast<unsigned char>(b));
-    TUtf8Form& f = forms[b];
+    auto& f = forms[b];
     if (c < 0x80) {
       f = {static_cast<char>(c), 0, 0, 1};
     } else if (c < 0x800) {
@@ -120,20 +120,30 @@ std::u16string Cp1251ToUtf16(std::string_view bytes) {
   return text;
 }
 
+const TCharForms& Cp1251Forms() {
+  static constexpr TCharForms Forms = [] {
+    TCharForms forms{};
+    for (std::size_t b = 0; b < forms.size(); ++b) forms[b] = {static_cast<char>(b), 0, 0, 1};
+    return forms;
+  }();
+  return Forms;
+}
+
+const TCharForms& Cp1251Utf8Forms() { return Utf8Forms; }
+
 char* Cp1251PutUtf8(char* out, std::string_view bytes) {
-  // Three bytes stored whatever the form's length: fewer, branch-free stores.
+  // Four bytes stored whatever the form's length: one store a character, no branch.
   for (char b : bytes) {
-    const TUtf8Form& f = Utf8Forms[static_cast<unsigned char>(b)];
-    out[0] = f[0];
-    out[1] = f[1];
-    out[2] = f[2];
-    out += f[3];
+    std::uint32_t form = 0;
+    std::memcpy(&form, Utf8Forms[static_cast<unsigned char>(b)].data(), sizeof form);
+    std::memcpy(out, &form, sizeof form);
+    out += Utf8Forms[static_cast<unsigned char>(b)][3];
   }
   return out;
 }
 
 std::string Cp1251ToUtf8(std::string_view bytes) {
-  std::string text(bytes.size() * 3, '\0');
+  std::string text(bytes.size() * 3 + 1, '\0');
   text.resize(static_cast<std::size_t>(Cp1251PutUtf8(text.data(), bytes) - text.data()));
   return text;
 }
