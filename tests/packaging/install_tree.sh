@@ -1,12 +1,13 @@
 #!/bin/sh
 # cmake --install into a scratch prefix: exactly the files in installed_files, and the
 # desktop entry, the AppStream data, the icon and the program pointing at one another.
-#   install_tree.sh BUILD-DIR SOURCE-DIR APP-ID "APPSTREAM-ISSUES-ALLOWED"
+#   install_tree.sh BUILD-DIR SOURCE-DIR APP-ID "APPSTREAM-ISSUES-ALLOWED" VERSION
 set -eu
 build=$1
 source=$2
 id=$3
 allowed=$4
+version=$5
 here=$(dirname "$0")
 
 work=$(mktemp -d)
@@ -51,4 +52,5 @@ convert -size 32x32 xc:none "$source/resources/MAINICON.ico" \
   -geometry "+$(((32 - width) / 2))+$(((32 - height) / 2))" -composite "PNG32:$work/expected.png"
 differing=$(compare -metric AE "$work/expected.png" "$icon" null: 2>&1) || true
 expect_eq "icon pixels that differ from the window icon, centred" "$differing" "0"
+"$here/cli_files.sh" "$prefix" "$prefix/share/man/man1/larviks-series.1" "$version"
 echo "install tree: all checks passed"
