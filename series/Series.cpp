@@ -147,9 +147,13 @@ char* TSeriesEntries::Frame(std::size_t first, std::size_t last, std::string_vie
   if (letters.empty()) return out;
   if (Affix_.size() <= WordSize && after.size() <= WordSize && before.size() <= Slack) {
     const TEntryFrame f{Word(Affix_), Word(after), Affix_.size(), after.size()};
-    return before.empty()
-               ? FrameEntries<0>(out, AffixFirst_, letters, Shift_, *Forms_, before, f)
-               : FrameEntries<Slack>(out, AffixFirst_, letters, Shift_, *Forms_, before, f);
+    const auto frame = [&]<std::size_t BeforeSize>() {
+      return FrameEntries<BeforeSize>(out, AffixFirst_, letters, Shift_, *Forms_, before, f);
+    };
+    if (before.empty()) return frame.template operator()<0>();
+    if (before.size() <= 16) return frame.template operator()<16>();
+    if (before.size() <= 32) return frame.template operator()<32>();
+    return frame.template operator()<Slack>();
   }
   // A long prefix, which only the series logic's own callers pass.
   for (const char l : letters) {
