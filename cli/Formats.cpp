@@ -169,8 +169,16 @@ char* TSeriesWriter::PutRows(char* out, std::string_view pair, std::string_view 
 char* TSeriesWriter::PutJson(char* out, std::string_view pair, std::string_view prefix,
                              bool plain, const TSeriesEntries& state,
                              const TSeriesEntries& priv) const {
-  out = PutField(Put(out, "{\"pair\":"), pair);
-  out = PutField(Put(out, ",\"prefix\":"), prefix);
+  // Plain texts need no escapes: the quotes around them and their UTF-8 are all.
+  const auto field = [&](char* o, std::string_view bytes) {
+    if (!plain) return PutField(o, bytes);
+    *o++ = '"';
+    o = PutText(o, bytes);
+    *o++ = '"';
+    return o;
+  };
+  out = field(Put(out, "{\"pair\":"), pair);
+  out = field(Put(out, ",\"prefix\":"), prefix);
   for (const TSeriesEntries* entries : {&state, &priv}) {
     out = Put(out, entries == &state ? ",\"state\":[" : "],\"private\":[");
     if (plain) {

@@ -57,20 +57,19 @@ std::string_view ListSeparator(bool noCommas) {
 TSeriesEntries::TSeriesEntries(std::string_view letters, unsigned char shift, bool affixFirst,
                                std::string_view affix, const TCharForms& forms)
     : Letters_(letters), Shift_(shift), AffixFirst_(affixFirst), Forms_(&forms) {
-  std::array<char, 3 * 2 + 1> shortAffix{};  // a prefix of the window's two characters
-  if (affix.size() * 3 < shortAffix.size()) {
-    char* out = shortAffix.data();
+  if (affix.size() * 3 < ShortAffix_.size()) {
+    char* out = ShortAffix_.data();
     for (const char c : affix) {
       const auto& form = forms[static_cast<unsigned char>(c)];
-      std::memcpy(out, form.data(), 3);
+      std::memcpy(out, form.data(), 4);
       out += form[3];
     }
-    Affix_.assign(shortAffix.data(), out);
+    ShortAffixSize_ = static_cast<std::size_t>(out - ShortAffix_.data());
     return;
   }
   for (const char c : affix) {
     const auto& form = forms[static_cast<unsigned char>(c)];
-    Affix_.append(form.data(), static_cast<std::size_t>(form[3]));
+    LongAffix_.append(form.data(), static_cast<std::size_t>(form[3]));
   }
 }
 
@@ -145,8 +144,9 @@ char* TSeriesEntries::Frame(std::size_t first, std::size_t last, std::string_vie
                             std::string_view after, char* out) const {
   const std::string_view letters = Letters_.substr(first, last - first);
   if (letters.empty()) return out;
-  if (Affix_.size() <= WordSize && after.size() <= WordSize && before.size() <= Slack) {
-    const TEntryFrame f{Word(Affix_), Word(after), Affix_.size(), after.size()};
+  const std::string_view affix = Affix();
+  if (affix.size() <= WordSize && after.size() <= WordSize && before.size() <= Slack) {
+    const TEntryFrame f{Word(affix), Word(after), affix.size(), after.size()};
     const auto frame = [&]<std::size_t BeforeSize>() {
       return FrameEntries<BeforeSize>(out, AffixFirst_, letters, Shift_, *Forms_, before, f);
     };
@@ -159,7 +159,6 @@ char* TSeriesEntries::Frame(std::size_t first, std::size_t last, std::string_vie
   for (const char l : letters) {
     const auto& form = (*Forms_)[static_cast<unsigned char>(static_cast<unsigned char>(l) + Shift_)];
     const std::string_view letter(form.data(), static_cast<std::size_t>(form[3]));
-    const std::string_view affix(Affix_);
     for (const std::string_view part :
          {before, AffixFirst_ ? affix : letter, AffixFirst_ ? letter : affix, after})
       out = std::copy(part.begin(), part.end(), out);

@@ -47,7 +47,7 @@ class TSeriesEntries {
   std::size_t Count() const { return Letters_.size(); }
   // The most bytes that Frame writes with `before` and `after`, slack included.
   std::size_t Room(std::string_view before, std::string_view after) const {
-    return (before.size() + Affix_.size() + 3 + after.size()) * Count() +
+    return (before.size() + Affix().size() + 3 + after.size()) * Count() +
            (before.empty() ? WordSlack : Slack);
   }
   // Writes entry `i` at `out`; gives its end.
@@ -71,11 +71,20 @@ class TSeriesEntries {
   char* Frame(std::size_t first, std::size_t last, std::string_view before,
               std::string_view after, char* out) const;
 
+  // The affix in its forms: held in place when short, as any prefix of the
+  // window's two characters is, so that making the entries copies no string.
+  std::string_view Affix() const {
+    return LongAffix_.empty() ? std::string_view(ShortAffix_.data(), ShortAffixSize_)
+                              : std::string_view(LongAffix_);
+  }
+
   std::string_view Letters_;
   unsigned char Shift_;
   bool AffixFirst_;
   const TCharForms* Forms_;
-  std::string Affix_;  // in its forms
+  std::array<char, 16> ShortAffix_{};
+  std::size_t ShortAffixSize_ = 0;
+  std::string LongAffix_;
 };
 
 // The prefix followed by each third letter in the target case.

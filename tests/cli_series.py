@@ -50,13 +50,14 @@ def final_states():
 
 
 def peak_rss_kib(args, stdin_path):
-    """Peak resident memory of one run, its exit status and its standard error."""
-    with open(stdin_path, "rb") as stdin, tempfile.TemporaryFile() as err:
-        p = subprocess.Popen([PROGRAM, *args], stdin=stdin, stdout=subprocess.DEVNULL, stderr=err)
-        _, status, usage = os.wait4(p.pid, 0)
-        p.returncode = os.waitstatus_to_exitcode(status)
-        err.seek(0)
-        return usage.ru_maxrss, p.returncode, err.read()
+    """Peak resident memory of one run, its exit status and its standard error.
+    GNU time measures it: a child forked from Python would count Python's own
+    pages from before the exec."""
+    with open(stdin_path, "rb") as stdin, tempfile.NamedTemporaryFile("r") as rss:
+        p = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", rss.name, PROGRAM, *args],
+                           stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                           check=False)
+        return int(rss.read().split()[-1]), p.returncode, p.stderr
 
 
 class FinalStates(unittest.TestCase):
