@@ -92,11 +92,11 @@ char* TSeriesWriter::PutField(char* out, std::string_view bytes) const {
 }
 
 // Entry `i` as a field of its own, from Windows-1251 entries.
-char* TSeriesWriter::PutEntryField(char* out, const TSeriesEntries& entries,
-                                   std::size_t i) const {
+char* TSeriesWriter::PutEntryField(char* out, const TSeriesEntries& entries, std::size_t i) const {
   std::array<char, 64> entry{};
   const char* end = entries.PutEntry(i, entry.data());
-  return PutField(out, std::string_view(entry.data(), static_cast<std::size_t>(end - entry.data())));
+  return PutField(out,
+                  std::string_view(entry.data(), static_cast<std::size_t>(end - entry.data())));
 }
 
 // RFC 4180: a field holding a quote, a comma or a line break is quoted, and
@@ -140,9 +140,8 @@ char* TSeriesWriter::PutJsonString(char* out, std::string_view bytes) const {
   return out;
 }
 
-char* TSeriesWriter::PutRows(char* out, std::string_view pair, std::string_view prefix,
-                             bool plain, const TSeriesEntries& state,
-                             const TSeriesEntries& priv) const {
+char* TSeriesWriter::PutRows(char* out, std::string_view pair, std::string_view prefix, bool plain,
+                             const TSeriesEntries& state, const TSeriesEntries& priv) const {
   const bool csv = Format_ == TFormat::Csv;
   const char sep = csv ? ',' : '\t';
   const std::string_view end = csv ? "\r\n" : "\n";
@@ -166,9 +165,8 @@ char* TSeriesWriter::PutRows(char* out, std::string_view pair, std::string_view 
   return out;
 }
 
-char* TSeriesWriter::PutJson(char* out, std::string_view pair, std::string_view prefix,
-                             bool plain, const TSeriesEntries& state,
-                             const TSeriesEntries& priv) const {
+char* TSeriesWriter::PutJson(char* out, std::string_view pair, std::string_view prefix, bool plain,
+                             const TSeriesEntries& state, const TSeriesEntries& priv) const {
   // Plain texts need no escapes: the quotes around them and their UTF-8 are all.
   const auto field = [&](char* o, std::string_view bytes) {
     if (!plain) return PutField(o, bytes);

@@ -61,7 +61,7 @@ class TLineReader {
   // False at the end of the input or on a read error.
   bool Next(TLine& line);
   std::size_t Number() const { return Number_; }  // of the last line given, from 1
-  int Error() const { return Error_; }             // errno of a failed read, else 0
+  int Error() const { return Error_; }            // errno of a failed read, else 0
 
  private:
   static constexpr std::size_t Capacity = 64 * 1024;

@@ -57,15 +57,16 @@ struct TOptions {
   QCommandLineOption Lowercase{{"l", "lowercase"}, "write the prefix and the third letters small"};
   QCommandLineOption NoCommas{{"n", "no-commas"},
                               "separate text entries by a space instead of \", \""};
-  QCommandLineOption Format{{"f", "format"}, "text (the default), csv, tsv or json", "FORMAT",
-                            "text"};
+  QCommandLineOption Format{
+      {"f", "format"}, "text (the default), csv, tsv or json", "FORMAT", "text"};
   QCommandLineOption Encoding{{"e", "encoding"},
                               "of input and output: utf-8 (the default) or windows-1251",
-                              "ENCODING", "utf-8"};
+                              "ENCODING",
+                              "utf-8"};
   QCommandLineOption Help{{"h", "help"}, "display this help and exit"};
   QCommandLineOption Version{QStringList{"version"}, "output version information and exit"};
 
-  QList<const QCommandLineOption*> All_() const {
+  QList<const QCommandLineOption*> List() const {
     return {&All, &Lowercase, &NoCommas, &Format, &Encoding, &Help, &Version};
   }
 };
@@ -83,7 +84,7 @@ std::string HelpText(const TOptions& options) {
       "A carriage return before a line feed is dropped and blank lines are skipped.\n"
       "\n"
       "Options:\n";
-  for (const QCommandLineOption* option : options.All_()) {
+  for (const QCommandLineOption* option : options.List()) {
     std::string names = "  ";
     for (const QString& name : option->names()) {
       if (name.size() == 1) names.append("-").append(name.toStdString()).append(", ");
@@ -210,19 +211,27 @@ class TRun {
 
 bool ParseFormat(const QString& value, TFormat& format) {
   const QString v = value.toLower();
-  if (v == "text") format = TFormat::Text;
-  else if (v == "csv") format = TFormat::Csv;
-  else if (v == "tsv") format = TFormat::Tsv;
-  else if (v == "json") format = TFormat::Json;
-  else return false;
+  if (v == "text")
+    format = TFormat::Text;
+  else if (v == "csv")
+    format = TFormat::Csv;
+  else if (v == "tsv")
+    format = TFormat::Tsv;
+  else if (v == "json")
+    format = TFormat::Json;
+  else
+    return false;
   return true;
 }
 
 bool ParseEncoding(const QString& value, TEncoding& encoding) {
   const QString v = value.toLower();
-  if (v == "utf-8" || v == "utf8") encoding = TEncoding::Utf8;
-  else if (v == "windows-1251" || v == "cp1251") encoding = TEncoding::Windows1251;
-  else return false;
+  if (v == "utf-8" || v == "utf8")
+    encoding = TEncoding::Utf8;
+  else if (v == "windows-1251" || v == "cp1251")
+    encoding = TEncoding::Windows1251;
+  else
+    return false;
   return true;
 }
 
@@ -236,7 +245,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) arguments << FromBytes(argv[i]);
   const TOptions options;
   QCommandLineParser parser;
-  for (const QCommandLineOption* option : options.All_()) parser.addOption(*option);
+  for (const QCommandLineOption* option : options.List()) parser.addOption(*option);
   parser.addPositionalArgument("PAIR", "two characters");
   if (!parser.parse(arguments)) {
     // Qt says "Unknown option 'x'."; GNU tools say it in lower case without the full stop.
@@ -255,8 +264,7 @@ int main(int argc, char** argv) {
   if (!ParseFormat(formatValue, format))
     return UsageError("invalid format '" + ToBytes(formatValue) + "': text, csv, tsv or json");
   if (!ParseEncoding(encodingValue, encoding))
-    return UsageError("invalid encoding '" + ToBytes(encodingValue) +
-                      "': utf-8 or windows-1251");
+    return UsageError("invalid encoding '" + ToBytes(encodingValue) + "': utf-8 or windows-1251");
   const QStringList pairs = parser.positionalArguments();
   const bool all = parser.isSet(options.All);
   if (all && !pairs.isEmpty()) return UsageError("--all takes no pairs");

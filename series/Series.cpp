@@ -157,7 +157,8 @@ char* TSeriesEntries::Frame(std::size_t first, std::size_t last, std::string_vie
   }
   // A long prefix, which only the series logic's own callers pass.
   for (const char l : letters) {
-    const auto& form = (*Forms_)[static_cast<unsigned char>(static_cast<unsigned char>(l) + Shift_)];
+    const auto& form =
+        (*Forms_)[static_cast<unsigned char>(static_cast<unsigned char>(l) + Shift_)];
     const std::string_view letter(form.data(), static_cast<std::size_t>(form[3]));
     for (const std::string_view part :
          {before, AffixFirst_ ? affix : letter, AffixFirst_ ? letter : affix, after})

@@ -68,8 +68,8 @@ class TSeriesEntries {
   friend TSeriesEntries PrivateSeriesEntries(std::string_view, bool, const TCharForms&);
   TSeriesEntries(std::string_view letters, unsigned char shift, bool affixFirst,
                  std::string_view affix, const TCharForms& forms);
-  char* Frame(std::size_t first, std::size_t last, std::string_view before,
-              std::string_view after, char* out) const;
+  char* Frame(std::size_t first, std::size_t last, std::string_view before, std::string_view after,
+              char* out) const;
 
   // The affix in its forms: held in place when short, as any prefix of the
   // window's two characters is, so that making the entries copies no string.
