@@ -62,14 +62,14 @@ TSeriesEntries::TSeriesEntries(std::string_view letters, unsigned char shift, bo
     for (const char c : affix) {
       const auto& form = forms[static_cast<unsigned char>(c)];
       std::memcpy(out, form.data(), 4);
-      out += form[3];
+      out += FormLength(form);
     }
     ShortAffixSize_ = static_cast<std::size_t>(out - ShortAffix_.data());
     return;
   }
   for (const char c : affix) {
     const auto& form = forms[static_cast<unsigned char>(c)];
-    LongAffix_.append(form.data(), static_cast<std::size_t>(form[3]));
+    LongAffix_.append(form.data(), FormLength(form));
   }
 }
 
@@ -113,7 +113,7 @@ char* FrameEntries(char* out, std::string_view letters, unsigned char shift,
     const auto& form = forms[static_cast<unsigned char>(static_cast<unsigned char>(l) + shift)];
     std::uint32_t letter = 0;
     std::memcpy(&letter, form.data(), sizeof letter);
-    const auto letterLength = static_cast<std::size_t>(form[3]);
+    const auto letterLength = FormLength(form);
     if constexpr (BeforeSize != 0) std::memcpy(out, before.data(), BeforeSize);
     char* p = out + beforeLength;
     if constexpr (AffixFirst) {
@@ -159,7 +159,7 @@ char* TSeriesEntries::Frame(std::size_t first, std::size_t last, std::string_vie
   for (const char l : letters) {
     const auto& form =
         (*Forms_)[static_cast<unsigned char>(static_cast<unsigned char>(l) + Shift_)];
-    const std::string_view letter(form.data(), static_cast<std::size_t>(form[3]));
+    const std::string_view letter(form.data(), FormLength(form));
     for (const std::string_view part :
          {before, AffixFirst_ ? affix : letter, AffixFirst_ ? letter : affix, after})
       out = std::copy(part.begin(), part.end(), out);

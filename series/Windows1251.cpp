@@ -137,7 +137,7 @@ char* Cp1251PutUtf8(char* out, std::string_view bytes) {
     std::uint32_t form = 0;
     std::memcpy(&form, Utf8Forms[static_cast<unsigned char>(b)].data(), sizeof form);
     std::memcpy(out, &form, sizeof form);
-    out += Utf8Forms[static_cast<unsigned char>(b)][3];
+    out += FormLength(Utf8Forms[static_cast<unsigned char>(b)]);
   }
   return out;
 }

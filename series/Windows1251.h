@@ -24,7 +24,9 @@ std::string Cp1251ToUtf8(std::string_view bytes);
 
 // The form in which each byte is written: up to three bytes, then their count.
 // Tables of forms let text be built straight into its output encoding.
-using TCharForms = std::array<std::array<char, 4>, 256>;
+using TCharForm = std::array<char, 4>;
+using TCharForms = std::array<TCharForm, 256>;
+inline std::size_t FormLength(const TCharForm& form) { return static_cast<unsigned char>(form[3]); }
 const TCharForms& Cp1251Forms();      // each byte as itself
 const TCharForms& Cp1251Utf8Forms();  // each byte's character in UTF-8
 
