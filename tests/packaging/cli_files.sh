@@ -23,6 +23,7 @@ for heading in NAME SYNOPSIS DESCRIPTION OPTIONS EXAMPLES; do
   printf '%s\n' "$rendered" | grep -qx "$heading" || fail "the manual page has no $heading"
 done
 printf '%s\n' "$rendered" | grep -q -- '--encoding=ENCODING' || fail "the manual page lacks --encoding"
+printf '%s\n' "$rendered" | grep -q -- '\$ larviks-series МО$' || fail "the manual page lost its Cyrillic"
 
 # The completion, as bash runs it: words so far, the one under the cursor last.
 completion=$root/share/bash-completion/completions/larviks-series
