@@ -1,8 +1,11 @@
 // Series generation: pure operations on single-byte Windows-1251 texts.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "Windows1251.h"
 
 struct TSeriesOptions {
   bool Lowercase = false;  // prefix and third letters written small
@@ -26,6 +29,70 @@ std::string NormalisePrefix(std::string_view pair, bool lowercase);
 
 // What follows each leading letter of the private series.
 std::string PrivateCapitals(std::string_view prefix, bool lowercase);
+
+// The text between two entries of a list: ", ", or " " with `noCommas`.
+std::string_view ListSeparator(bool noCommas);
+
+// The entries of one list, in list order: each letter of its alphabet in its
+// case, with the affix (the prefix, or the private-series suffix) before or
+// after it, every character in the form that `forms` gives it. The list texts
+// are these entries joined; front-ends that want the entries one by one, or
+// in another encoding, take them from here.
+class TSeriesEntries {
+ public:
+  // What the writers below may write past the end of their text: a word,
+  // and as much as a text before each entry may hold.
+  static constexpr std::size_t WordSlack = 8, Slack = 64;
+
+  std::size_t Count() const { return Letters_.size(); }
+  // The most bytes that Frame writes with `before` and `after`, slack included.
+  std::size_t Room(std::string_view before, std::string_view after) const {
+    return (before.size() + Affix().size() + 3 + after.size()) * Count() +
+           (before.empty() ? WordSlack : Slack);
+  }
+  // Writes entry `i` at `out`; gives its end.
+  char* PutEntry(std::size_t i, char* out) const { return Frame(i, i + 1, {}, {}, out); }
+  // Writes every entry between `before` and `after`, each written as it is:
+  // a row for each entry, say; gives the end.
+  char* Frame(std::string_view before, std::string_view after, char* out) const {
+    return Frame(0, Count(), before, after, out);
+  }
+  // Writes the entries with `separator` (written as it is) between
+  // neighbours: a list text; gives the end.
+  char* Join(std::string_view separator, char* out) const {
+    return Frame({}, separator, out) - separator.size();
+  }
+
+ private:
+  friend TSeriesEntries StateSeriesEntries(std::string_view, bool, const TCharForms&);
+  friend TSeriesEntries PrivateSeriesEntries(std::string_view, bool, const TCharForms&);
+  TSeriesEntries(std::string_view letters, unsigned char shift, bool affixFirst,
+                 std::string_view affix, const TCharForms& forms);
+  char* Frame(std::size_t first, std::size_t last, std::string_view before, std::string_view after,
+              char* out) const;
+
+  // The affix in its forms: held in place when short, as any prefix of the
+  // window's two characters is, so that making the entries copies no string.
+  std::string_view Affix() const {
+    return LongAffix_.empty() ? std::string_view(ShortAffix_.data(), ShortAffixSize_)
+                              : std::string_view(LongAffix_);
+  }
+
+  std::string_view Letters_;
+  unsigned char Shift_;
+  bool AffixFirst_;
+  const TCharForms* Forms_;
+  std::array<char, 16> ShortAffix_{};
+  std::size_t ShortAffixSize_ = 0;
+  std::string LongAffix_;
+};
+
+// The prefix followed by each third letter in the target case.
+TSeriesEntries StateSeriesEntries(std::string_view prefix, bool lowercase,
+                                  const TCharForms& forms = Cp1251Forms());
+// Each small leading letter followed by PrivateCapitals of the prefix.
+TSeriesEntries PrivateSeriesEntries(std::string_view prefix, bool lowercase,
+                                    const TCharForms& forms = Cp1251Forms());
 
 std::string BuildStateSeries(std::string_view prefix, TSeriesOptions options);
 std::string BuildPrivateSeries(std::string_view prefix, TSeriesOptions options);

@@ -2,6 +2,7 @@
 // Unicode (UTF-8 and UTF-16).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -20,6 +21,18 @@ std::string Cp1251FromUtf16(std::u16string_view text);
 std::u16string Cp1251ToUtf16(std::string_view bytes);
 
 std::string Cp1251ToUtf8(std::string_view bytes);
+
+// The form in which each byte is written: up to three bytes, then their count.
+// Tables of forms let text be built straight into its output encoding.
+using TCharForm = std::array<char, 4>;
+using TCharForms = std::array<TCharForm, 256>;
+inline std::size_t FormLength(const TCharForm& form) { return static_cast<unsigned char>(form[3]); }
+const TCharForms& Cp1251Forms();      // each byte as itself
+const TCharForms& Cp1251Utf8Forms();  // each byte's character in UTF-8
+
+// Cp1251ToUtf8 into a buffer with room for three bytes a byte and one more;
+// gives the end.
+char* Cp1251PutUtf8(char* out, std::string_view bytes);
 
 struct TUtf8Decoded {
   std::string Bytes;                     // one byte per character, '?' where none
