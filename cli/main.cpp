@@ -76,9 +76,9 @@ struct TOptions {
 std::string HelpText(const TOptions& options) {
   std::string help =
       "Usage: larviks-series [OPTION]... [PAIR]...\n"
-      "Write the Soviet number-plate series that begin with each PAIR of letters:\n"
-      "the 28 state series and the 27 private series, as the Larviks window lists\n"
-      "them, normalised in the same way.\n"
+      "Write the Soviet number-plate series of each PAIR of letters: the 28 state\n"
+      "series that begin with it and the 27 private series that end with it, as\n"
+      "the Larviks window lists them, normalised in the same way.\n"
       "\n"
       "With no PAIR, or when PAIR is -, read pairs from standard input, one a line.\n"
       "A carriage return before a line feed is dropped and blank lines are skipped.\n"
