@@ -47,7 +47,8 @@ bool TSeriesWriter::Plain(std::string_view pair) const {
 }
 
 void TSeriesWriter::WritePair(std::string_view pair) {
-  const std::string prefix = NormalisePrefix(pair, Options_.Lowercase);
+  std::array<char, 2> held{};
+  const std::string_view prefix = NormalisePrefix(pair, Options_.Lowercase, held);
   // Entries that need no quoting are written straight in the output
   // encoding; the others as Windows-1251, field by field through PutField.
   const bool plain = Plain(pair);

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -12,7 +10,6 @@ namespace {
 static_assert(StateSeriesLetters.size() == 28 && PrivateSeriesLetters.size() == 27);
 
 constexpr unsigned char CaseShift = 0x20;
-constexpr unsigned char NoShift = 0;
 
 bool IsCapital(unsigned char c) { return c >= 0xC0 && c <= 0xDF; }
 bool IsSmall(unsigned char c) { return c >= 0xE0; }
@@ -27,17 +24,21 @@ unsigned char At(std::string_view text, std::size_t i) {
 
 }  // namespace
 
-std::string NormalisePrefix(std::string_view pair, bool lowercase) {
+std::string_view NormalisePrefix(std::string_view pair, bool lowercase, std::array<char, 2>& held) {
   const unsigned char first = At(pair, 0);
   const unsigned char second = At(pair, 1);
-  if (IsTargetCase(first, lowercase) || IsTargetCase(second, lowercase)) return std::string(pair);
-  char prefix[2];
+  if (IsTargetCase(first, lowercase) || IsTargetCase(second, lowercase)) return pair;
   std::size_t length = 0;
   for (unsigned char c : {first, second}) {
     if (IsOtherCase(c, lowercase))
-      prefix[length++] = static_cast<char>(lowercase ? c + CaseShift : c - CaseShift);
+      held[length++] = static_cast<char>(lowercase ? c + CaseShift : c - CaseShift);
   }
-  return std::string(prefix, length);
+  return {held.data(), length};
+}
+
+std::string NormalisePrefix(std::string_view pair, bool lowercase) {
+  std::array<char, 2> held{};
+  return std::string(NormalisePrefix(pair, lowercase, held));
 }
 
 namespace {
@@ -65,17 +66,23 @@ std::string_view ListSeparator(bool noCommas) {
 
 namespace {
 
-// Every letter an entry adds is a letter of the code page, whatever its case.
-constexpr bool Letters(std::string_view letters, unsigned char shift) {
-  for (const char c : letters)
-    if (static_cast<unsigned char>(c) < 0xC0 || static_cast<unsigned char>(c) + shift > 0xFF)
-      return false;
-  return true;
+// The third letters in small, for the lowercase option.
+constexpr std::array<char, StateSeriesLetters.size()> SmallStateSeriesLetters = [] {
+  std::array<char, StateSeriesLetters.size()> small{};
+  for (std::size_t i = 0; i < small.size(); ++i)
+    small[i] = static_cast<char>(static_cast<unsigned char>(StateSeriesLetters[i]) + CaseShift);
+  return small;
+}();
+
+// Every letter an entry adds is a letter of the code page, whose forms share one length.
+constexpr bool Letters(std::string_view letters) {
+  return std::ranges::all_of(letters, [](char c) { return static_cast<unsigned char>(c) >= 0xC0; });
 }
-static_assert(Letters(StateSeriesLetters, CaseShift) && Letters(PrivateSeriesLetters, NoShift));
+static_assert(Letters(StateSeriesLetters) && Letters(PrivateSeriesLetters) &&
+              Letters({SmallStateSeriesLetters.data(), SmallStateSeriesLetters.size()}));
 
 char* Put(char* out, std::string_view text) {
-  std::memcpy(out, text.data(), text.size());
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
   return out + text.size();
 }
 
@@ -84,18 +91,38 @@ char* Put(char* out, std::string_view text) {
 // with `Size` (a whole word or vector), and its letter written over the gap.
 template <std::size_t Size, std::size_t LetterLength>
 char* CopyEntries(char* out, const char* first, std::size_t length, std::size_t letterAt,
-                  std::string_view letters, unsigned char shift, const TCharForms& forms) {
+                  std::string_view letters, const TCharForms& forms) {
   std::array<char, Size> entry;
   std::memcpy(entry.data(), first, Size);
   for (const char l : letters) {
     std::memcpy(out, entry.data(), Size);
-    std::memcpy(out + letterAt, forms[static_cast<unsigned char>(l) + shift].data(), LetterLength);
+    std::memcpy(out + letterAt, forms[static_cast<unsigned char>(l)].data(), LetterLength);
     out += length;
   }
   return out;
 }
 
 }  // namespace
+
+TSeriesEntries::TSeriesEntries(bool state, std::string_view prefix, bool lowercase,
+                               const TCharForms& forms)
+    : Letters_(!state      ? PrivateSeriesLetters
+               : lowercase ? std::string_view(SmallStateSeriesLetters.data(),
+                                              SmallStateSeriesLetters.size())
+                           : StateSeriesLetters),
+      AffixFirst_(state),
+      Forms_(&forms),
+      Affix_(state ? prefix : PrivateSuffix(prefix, lowercase, HeldAffix_)) {}
+
+TSeriesEntries StateSeriesEntries(std::string_view prefix, bool lowercase,
+                                  const TCharForms& forms) {
+  return {true, prefix, lowercase, forms};
+}
+
+TSeriesEntries PrivateSeriesEntries(std::string_view prefix, bool lowercase,
+                                    const TCharForms& forms) {
+  return {false, prefix, lowercase, forms};
+}
 
 std::size_t TSeriesEntries::Room(std::string_view before, std::string_view after) const {
   std::size_t length = before.size() + LetterFormLength(*Forms_) + after.size();
@@ -111,11 +138,10 @@ char* TSeriesEntries::Frame(std::size_t first, std::size_t last, std::string_vie
   if (letters.empty()) return out;
   if (before.size() + 3 * Affix_.size() + letterLength + after.size() > Slack) {
     // A long prefix, which only the series logic's own callers pass: entry by entry.
-    for (const char l : letters) {
-      const char letter = static_cast<char>(static_cast<unsigned char>(l) + Shift_);
+    for (const char& l : letters) {
       out = Put(out, before);
-      out = PutForms(out, AffixFirst_ ? Affix_ : std::string_view(&letter, 1), forms);
-      out = PutForms(out, AffixFirst_ ? std::string_view(&letter, 1) : Affix_, forms);
+      out = PutForms(out, AffixFirst_ ? Affix_ : std::string_view(&l, 1), forms);
+      out = PutForms(out, AffixFirst_ ? std::string_view(&l, 1) : Affix_, forms);
       out = Put(out, after);
     }
     return out;
@@ -131,8 +157,7 @@ char* TSeriesEntries::Frame(std::size_t first, std::size_t last, std::string_vie
 
   const auto copy = [&]<std::size_t LetterLength>() {
     const auto entries = [&]<std::size_t Size>() {
-      return CopyEntries<Size, LetterLength>(out, entry.data(), length, letterAt, letters, Shift_,
-                                             forms);
+      return CopyEntries<Size, LetterLength>(out, entry.data(), length, letterAt, letters, forms);
     };
     if (length <= 8) return entries.template operator()<8>();
     if (length <= 16) return entries.template operator()<16>();
@@ -140,24 +165,6 @@ char* TSeriesEntries::Frame(std::size_t first, std::size_t last, std::string_vie
     return entries.template operator()<Slack>();
   };
   return letterLength == 1 ? copy.template operator()<1>() : copy.template operator()<2>();
-}
-
-TSeriesEntries::TSeriesEntries(bool state, std::string_view prefix, bool lowercase,
-                               const TCharForms& forms)
-    : Letters_(state ? StateSeriesLetters : PrivateSeriesLetters),
-      Shift_(state && lowercase ? CaseShift : NoShift),
-      AffixFirst_(state),
-      Forms_(&forms),
-      Affix_(state ? prefix : PrivateSuffix(prefix, lowercase, HeldAffix_)) {}
-
-TSeriesEntries StateSeriesEntries(std::string_view prefix, bool lowercase,
-                                  const TCharForms& forms) {
-  return {true, prefix, lowercase, forms};
-}
-
-TSeriesEntries PrivateSeriesEntries(std::string_view prefix, bool lowercase,
-                                    const TCharForms& forms) {
-  return {false, prefix, lowercase, forms};
 }
 
 namespace {

@@ -27,6 +27,8 @@ inline constexpr std::string_view PrivateSeriesLetters =
 // when it holds a letter of that case, else its other-case letters converted.
 // A position missing from a text shorter than two counts as no letter.
 std::string NormalisePrefix(std::string_view pair, bool lowercase);
+// The same without a string: `pair` itself, or its letters converted into `held`.
+std::string_view NormalisePrefix(std::string_view pair, bool lowercase, std::array<char, 2>& held);
 
 // What follows each leading letter of the private series.
 std::string PrivateCapitals(std::string_view prefix, bool lowercase);
@@ -72,7 +74,6 @@ class TSeriesEntries {
               char* out) const;
 
   std::string_view Letters_;
-  unsigned char Shift_;
   bool AffixFirst_;
   const TCharForms* Forms_;
   std::array<char, 2> HeldAffix_{};  // a private suffix made from the prefix
