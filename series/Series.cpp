@@ -94,6 +94,7 @@ char* CopyEntries(char* out, const char* first, std::size_t length, std::size_t 
                   std::string_view letters, const TCharForms& forms) {
   std::array<char, Size> entry;
   std::memcpy(entry.data(), first, Size);
+#pragma GCC unroll 4
   for (const char l : letters) {
     std::memcpy(out, entry.data(), Size);
     std::memcpy(out + letterAt, forms[static_cast<unsigned char>(l)].data(), LetterLength);
