@@ -103,6 +103,15 @@ char* CopyEntries(char* out, const char* first, std::size_t length, std::size_t 
   return out;
 }
 
+// The affix of `count` entries `stride` bytes apart, from `at` on.
+template <std::size_t Length>
+void PutAffixes(char* at, std::size_t stride, std::size_t count, const char* affix) {
+  std::array<char, Length> word;
+  std::memcpy(word.data(), affix, Length);
+#pragma GCC unroll 4
+  for (std::size_t i = 0; i < count; ++i, at += stride) std::memcpy(at, word.data(), Length);
+}
+
 }  // namespace
 
 TSeriesEntries::TSeriesEntries(bool state, std::string_view prefix, bool lowercase,
@@ -166,6 +175,39 @@ char* TSeriesEntries::Frame(std::size_t first, std::size_t last, std::string_vie
     return entries.template operator()<Slack>();
   };
   return letterLength == 1 ? copy.template operator()<1>() : copy.template operator()<2>();
+}
+
+char* TFramedLists::Frame(const TSeriesEntries& entries, char* out) {
+  const TCharForms& forms = *entries.Forms_;
+  if (entries.Affix_.size() * 3 > MaxAffix) return entries.Frame(Before_, After_, out);
+  std::array<char, MaxAffix + 3> affix{};  // forms are written four bytes at a time
+  const auto affixLength =
+      static_cast<std::size_t>(PutForms(affix.data(), entries.Affix_, forms) - affix.data());
+  if (entries.Letters_.data() != Letters_.data() || &forms != Forms_ ||
+      affixLength != AffixLength_) {
+    char* end = entries.Frame(Before_, After_, out);
+    Text_.assign(out, end);
+    Letters_ = entries.Letters_;
+    Forms_ = &forms;
+    AffixLength_ = affixLength;
+    FirstAffix_ = Before_.size() + (entries.AffixFirst_ ? 0 : LetterFormLength(forms));
+    Stride_ = Text_.size() / entries.Count();
+    return end;
+  }
+  std::memcpy(out, Text_.data(), Text_.size());
+  const auto put = [&]<std::size_t Length>() {
+    PutAffixes<Length>(out + FirstAffix_, Stride_, entries.Count(), affix.data());
+  };
+  switch (affixLength) {
+    case 1: put.template operator()<1>(); break;
+    case 2: put.template operator()<2>(); break;
+    case 3: put.template operator()<3>(); break;
+    case 4: put.template operator()<4>(); break;
+    case 5: put.template operator()<5>(); break;
+    case 6: put.template operator()<6>(); break;
+    default: break;  // no affix
+  }
+  return out + Text_.size();
 }
 
 namespace {

@@ -67,6 +67,7 @@ class TSeriesEntries {
   }
 
  private:
+  friend class TFramedLists;
   friend TSeriesEntries StateSeriesEntries(std::string_view, bool, const TCharForms&);
   friend TSeriesEntries PrivateSeriesEntries(std::string_view, bool, const TCharForms&);
   TSeriesEntries(bool state, std::string_view prefix, bool lowercase, const TCharForms& forms);
@@ -86,6 +87,26 @@ TSeriesEntries StateSeriesEntries(std::string_view prefix, bool lowercase,
 // Each small leading letter followed by PrivateCapitals of the prefix.
 TSeriesEntries PrivateSeriesEntries(std::string_view prefix, bool lowercase,
                                     const TCharForms& forms = Cp1251Forms());
+
+// Lists of one kind framed alike for prefix after prefix, as a command-line
+// run writes them: the last list's text is kept, and the next list whose affix
+// takes as many bytes is that text with its own affix written in.
+class TFramedLists {
+ public:
+  TFramedLists(std::string_view before, std::string_view after) : Before_(before), After_(after) {}
+  // Writes what entries.Frame(before, after, out) writes; gives the end.
+  char* Frame(const TSeriesEntries& entries, char* out);
+
+ private:
+  static constexpr std::size_t MaxAffix = 6;  // two characters of three bytes
+
+  std::string Before_, After_;
+  std::string Text_;  // the last list written
+  // What it was made of, and where its affixes lie.
+  std::string_view Letters_;
+  const TCharForms* Forms_ = nullptr;
+  std::size_t AffixLength_ = 0, FirstAffix_ = 0, Stride_ = 0;
+};
 
 std::string BuildStateSeries(std::string_view prefix, TSeriesOptions options);
 std::string BuildPrivateSeries(std::string_view prefix, TSeriesOptions options);
