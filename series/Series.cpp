@@ -1,6 +1,5 @@
 #include "Series.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -76,7 +75,9 @@ constexpr std::array<char, StateSeriesLetters.size()> SmallStateSeriesLetters = 
 
 // Every letter an entry adds is a letter of the code page, whose forms share one length.
 constexpr bool Letters(std::string_view letters) {
-  return std::ranges::all_of(letters, [](char c) { return static_cast<unsigned char>(c) >= 0xC0; });
+  for (const char c : letters)
+    if (static_cast<unsigned char>(c) < 0xC0) return false;
+  return true;
 }
 static_assert(Letters(StateSeriesLetters) && Letters(PrivateSeriesLetters) &&
               Letters({SmallStateSeriesLetters.data(), SmallStateSeriesLetters.size()}));
@@ -84,6 +85,12 @@ static_assert(Letters(StateSeriesLetters) && Letters(PrivateSeriesLetters) &&
 char* Put(char* out, std::string_view text) {
   if (!text.empty()) std::memcpy(out, text.data(), text.size());
   return out + text.size();
+}
+
+// The bytes written at once for an entry of `length` bytes: a word, or a
+// vector of 16, 32 or 64.
+constexpr std::size_t CopySize(std::size_t length) {
+  return length <= 8 ? 8 : length <= 16 ? 16 : length <= 32 ? 32 : TSeriesEntries::Slack;
 }
 
 // The entries of a list differ only in their letter, and every letter's form
@@ -137,7 +144,7 @@ TSeriesEntries PrivateSeriesEntries(std::string_view prefix, bool lowercase,
 std::size_t TSeriesEntries::Room(std::string_view before, std::string_view after) const {
   std::size_t length = before.size() + LetterFormLength(*Forms_) + after.size();
   for (const char c : Affix_) length += FormLength((*Forms_)[static_cast<unsigned char>(c)]);
-  return length * Count() + Slack;
+  return length * Count() + CopySize(length);
 }
 
 char* TSeriesEntries::Frame(std::size_t first, std::size_t last, std::string_view before,
@@ -169,10 +176,12 @@ char* TSeriesEntries::Frame(std::size_t first, std::size_t last, std::string_vie
     const auto entries = [&]<std::size_t Size>() {
       return CopyEntries<Size, LetterLength>(out, entry.data(), length, letterAt, letters, forms);
     };
-    if (length <= 8) return entries.template operator()<8>();
-    if (length <= 16) return entries.template operator()<16>();
-    if (length <= 32) return entries.template operator()<32>();
-    return entries.template operator()<Slack>();
+    switch (CopySize(length)) {
+      case 8: return entries.template operator()<8>();
+      case 16: return entries.template operator()<16>();
+      case 32: return entries.template operator()<32>();
+      default: return entries.template operator()<Slack>();
+    }
   };
   return letterLength == 1 ? copy.template operator()<1>() : copy.template operator()<2>();
 }
