@@ -152,7 +152,8 @@ bool ReadPair(std::string_view text, TEncoding encoding, TPair& pair, std::strin
              ", not a pair";
   } else if (faults.Unmapped != 0) {
     reason = "a character with no Windows-1251 byte";
-  } else if (std::ranges::any_of(bytes, [](char c) { return c == '\t' || c == '\r' || c == '\n'; })) {
+  } else if (std::ranges::any_of(bytes,
+                                 [](char c) { return c == '\t' || c == '\r' || c == '\n'; })) {
     // No table row or list line can hold them, and the window's one-line box takes neither.
     reason = "a tab or line break in a pair";
   } else {

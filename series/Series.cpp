@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -113,11 +114,19 @@ char* CopyEntries(char* out, const char* first, std::size_t length, std::size_t 
 // The affix of `count` entries `stride` bytes apart, from `at` on.
 template <std::size_t Length>
 void PutAffixes(char* at, std::size_t stride, std::size_t count, const char* affix) {
-  std::array<char, Length> word;
-  std::memcpy(word.data(), affix, Length);
+  if constexpr (Length != 0) {
+    std::array<char, Length> word;
+    std::memcpy(word.data(), affix, Length);
 #pragma GCC unroll 4
-  for (std::size_t i = 0; i < count; ++i, at += stride) std::memcpy(at, word.data(), Length);
+    for (std::size_t i = 0; i < count; ++i, at += stride) std::memcpy(at, word.data(), Length);
+  }
 }
+
+// PutAffixes by the length of the affix, up to the longest that TFramedLists keeps.
+constexpr auto PutAffixesOfLength = []<std::size_t... Length>(std::index_sequence<Length...>) {
+  return std::array{&PutAffixes<Length>...};
+}
+(std::make_index_sequence<TFramedLists::MaxAffix + 1>{});
 
 }  // namespace
 
@@ -177,10 +186,14 @@ char* TSeriesEntries::Frame(std::size_t first, std::size_t last, std::string_vie
       return CopyEntries<Size, LetterLength>(out, entry.data(), length, letterAt, letters, forms);
     };
     switch (CopySize(length)) {
-      case 8: return entries.template operator()<8>();
-      case 16: return entries.template operator()<16>();
-      case 32: return entries.template operator()<32>();
-      default: return entries.template operator()<Slack>();
+      case 8:
+        return entries.template operator()<8>();
+      case 16:
+        return entries.template operator()<16>();
+      case 32:
+        return entries.template operator()<32>();
+      default:
+        return entries.template operator()<Slack>();
     }
   };
   return letterLength == 1 ? copy.template operator()<1>() : copy.template operator()<2>();
@@ -204,18 +217,7 @@ char* TFramedLists::Frame(const TSeriesEntries& entries, char* out) {
     return end;
   }
   std::memcpy(out, Text_.data(), Text_.size());
-  const auto put = [&]<std::size_t Length>() {
-    PutAffixes<Length>(out + FirstAffix_, Stride_, entries.Count(), affix.data());
-  };
-  switch (affixLength) {
-    case 1: put.template operator()<1>(); break;
-    case 2: put.template operator()<2>(); break;
-    case 3: put.template operator()<3>(); break;
-    case 4: put.template operator()<4>(); break;
-    case 5: put.template operator()<5>(); break;
-    case 6: put.template operator()<6>(); break;
-    default: break;  // no affix
-  }
+  PutAffixesOfLength[affixLength](out + FirstAffix_, Stride_, entries.Count(), affix.data());
   return out + Text_.size();
 }
 

@@ -94,12 +94,13 @@ TSeriesEntries PrivateSeriesEntries(std::string_view prefix, bool lowercase,
 class TFramedLists {
  public:
   TFramedLists(std::string_view before, std::string_view after) : Before_(before), After_(after) {}
+  // The longest affix kept, in bytes: two characters of three.
+  static constexpr std::size_t MaxAffix = 6;
+
   // Writes what entries.Frame(before, after, out) writes; gives the end.
   char* Frame(const TSeriesEntries& entries, char* out);
 
  private:
-  static constexpr std::size_t MaxAffix = 6;  // two characters of three bytes
-
   std::string Before_, After_;
   std::string Text_;  // the last list written
   // What it was made of, and where its affixes lie.

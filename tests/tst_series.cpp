@@ -286,8 +286,8 @@ void TestSeries::entries() {
 // that list alone writes: when the affix changes length or kind, when it comes
 // back, and when it is too long to be kept.
 void TestSeries::framedLists() {
-  const std::string prefixes[] = {W("МО"), W("ЖЯ"),  W("М"),    std::string(), W("МО"),
-                                  "1?",    W("Ё1"),  W("моаб"), W("мо"),       W("ЁЁ")};
+  const std::string prefixes[] = {W("МО"), W("ЖЯ"), W("М"),    std::string(), W("МО"),
+                                  "1?",    W("Ё1"), W("моаб"), W("мо"),       W("ЁЁ")};
   for (const TCharForms* forms : {&Cp1251Forms(), &Cp1251Utf8Forms()}) {
     for (bool lowercase : {false, true}) {
       for (bool state : {true, false}) {
