@@ -28,6 +28,25 @@ char* PutHex4(char* out, unsigned value) {
 
 }  // namespace
 
+namespace {
+
+// What the lists that TFramedLists keep are framed by.
+std::string_view ListBefore(TFormat format) { return format == TFormat::Json ? "\"" : ""; }
+std::string_view ListAfter(TFormat format, TSeriesOptions options) {
+  return format == TFormat::Json ? "\"," : ListSeparator(options.NoCommas);
+}
+
+}  // namespace
+
+TSeriesWriter::TSeriesWriter(TOutput& output, TFormat format, TEncoding encoding,
+                             TSeriesOptions options)
+    : Output_(output),
+      Format_(format),
+      Encoding_(encoding),
+      Options_(options),
+      StateLists_(ListBefore(format), ListAfter(format, options)),
+      PrivateLists_(ListBefore(format), ListAfter(format, options)) {}
+
 void TSeriesWriter::WriteHeader() {
   if (Format_ == TFormat::Csv) Output_.Write("pair,prefix,kind,series\r\n");
   if (Format_ == TFormat::Tsv) Output_.Write("pair\tprefix\tkind\tseries\n");
@@ -47,7 +66,8 @@ bool TSeriesWriter::Plain(std::string_view pair) const {
 }
 
 void TSeriesWriter::WritePair(std::string_view pair) {
-  const std::string prefix = NormalisePrefix(pair, Options_.Lowercase);
+  std::array<char, 2> held{};
+  const std::string_view prefix = NormalisePrefix(pair, Options_.Lowercase, held);
   // Entries that need no quoting are written straight in the output
   // encoding; the others as Windows-1251, field by field through PutField.
   const bool plain = Plain(pair);
@@ -58,11 +78,11 @@ void TSeriesWriter::WritePair(std::string_view pair) {
   char* out = Output_.Reserve(TOutput::MaxReserve);
   switch (Format_) {
     case TFormat::Text: {
-      const std::string_view separator = ListSeparator(Options_.NoCommas);
-      for (const TSeriesEntries* entries : {&state, &priv}) {
-        out = entries->Join(separator, out);
-        *out++ = '\n';
-      }
+      const std::size_t separator = ListSeparator(Options_.NoCommas).size();
+      out = StateLists_.Frame(state, out) - separator;
+      *out++ = '\n';
+      out = PrivateLists_.Frame(priv, out) - separator;
+      *out++ = '\n';
       break;
     }
     case TFormat::Csv:
@@ -166,7 +186,7 @@ char* TSeriesWriter::PutRows(char* out, std::string_view pair, std::string_view 
 }
 
 char* TSeriesWriter::PutJson(char* out, std::string_view pair, std::string_view prefix, bool plain,
-                             const TSeriesEntries& state, const TSeriesEntries& priv) const {
+                             const TSeriesEntries& state, const TSeriesEntries& priv) {
   // Plain texts need no escapes: the quotes around them and their UTF-8 are all.
   const auto field = [&](char* o, std::string_view bytes) {
     if (!plain) return PutField(o, bytes);
@@ -180,7 +200,8 @@ char* TSeriesWriter::PutJson(char* out, std::string_view pair, std::string_view 
   for (const TSeriesEntries* entries : {&state, &priv}) {
     out = Put(out, entries == &state ? ",\"state\":[" : "],\"private\":[");
     if (plain) {
-      out = entries->Frame("\"", "\",", out) - 1;  // no comma after the last
+      TFramedLists& lists = entries == &state ? StateLists_ : PrivateLists_;
+      out = lists.Frame(*entries, out) - 1;  // no comma after the last
     } else {
       for (std::size_t i = 0; i < entries->Count(); ++i) {
         if (i != 0) *out++ = ',';

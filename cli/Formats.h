@@ -12,8 +12,7 @@ enum class TEncoding { Utf8, Windows1251 };
 
 class TSeriesWriter {
  public:
-  TSeriesWriter(TOutput& output, TFormat format, TEncoding encoding, TSeriesOptions options)
-      : Output_(output), Format_(format), Encoding_(encoding), Options_(options) {}
+  TSeriesWriter(TOutput& output, TFormat format, TEncoding encoding, TSeriesOptions options);
 
   // The header row of the table formats; nothing for the others.
   void WriteHeader();
@@ -35,10 +34,12 @@ class TSeriesWriter {
   char* PutRows(char* out, std::string_view pair, std::string_view prefix, bool plain,
                 const TSeriesEntries& state, const TSeriesEntries& priv) const;
   char* PutJson(char* out, std::string_view pair, std::string_view prefix, bool plain,
-                const TSeriesEntries& state, const TSeriesEntries& priv) const;
+                const TSeriesEntries& state, const TSeriesEntries& priv);
 
   TOutput& Output_;
   TFormat Format_;
   TEncoding Encoding_;
   TSeriesOptions Options_;
+  // The text lines, and JSON's arrays of plain entries, framed pair after pair.
+  TFramedLists StateLists_, PrivateLists_;
 };

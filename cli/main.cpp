@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <csignal>
 #include <cstring>
@@ -124,30 +125,39 @@ std::string HelpText(const TOptions& options) {
   return help;
 }
 
+// A pair's Windows-1251 bytes.
+using TPair = std::array<char, 2>;
+
 // Checks one line or argument; gives the pair's Windows-1251 bytes, or the
 // reason it is no pair.
-bool ReadPair(std::string_view text, TEncoding encoding, std::string& pair, std::string& reason) {
-  std::size_t unmapped = 0;
+bool ReadPair(std::string_view text, TEncoding encoding, TPair& pair, std::string& reason) {
+  // Two characters take at most eight bytes of UTF-8, decoded here in place;
+  // a longer text is decoded whole only to say how many characters it holds.
+  std::array<char, 8> shortBytes{};
+  std::string longBytes;
+  std::string_view bytes = text;  // in Windows-1251 every byte is a character
+  TUtf8Faults faults;
   if (encoding == TEncoding::Utf8) {
-    TUtf8Decoded decoded = Cp1251FromUtf8(text);
-    if (decoded.Malformed) {
-      reason = "invalid UTF-8 at byte " + std::to_string(*decoded.Malformed + 1);
-      return false;
+    char* out = shortBytes.data();
+    if (text.size() > shortBytes.size()) {
+      longBytes.resize(text.size());
+      out = longBytes.data();
     }
-    pair = std::move(decoded.Bytes);
-    unmapped = decoded.Unmapped;
-  } else {
-    pair.assign(text);  // every byte is a character of the code page
+    bytes = std::string_view(out, Cp1251PutFromUtf8(out, text, faults));
   }
-  if (pair.size() != 2) {
-    reason = std::to_string(pair.size()) + (pair.size() == 1 ? " character" : " characters") +
+  if (faults.Malformed) {
+    reason = "invalid UTF-8 at byte " + std::to_string(*faults.Malformed + 1);
+  } else if (bytes.size() != 2) {
+    reason = std::to_string(bytes.size()) + (bytes.size() == 1 ? " character" : " characters") +
              ", not a pair";
-  } else if (unmapped != 0) {
+  } else if (faults.Unmapped != 0) {
     reason = "a character with no Windows-1251 byte";
-  } else if (pair.find_first_of("\t\r\n") != std::string::npos) {
+  } else if (std::ranges::any_of(bytes,
+                                 [](char c) { return c == '\t' || c == '\r' || c == '\n'; })) {
     // No table row or list line can hold them, and the window's one-line box takes neither.
     reason = "a tab or line break in a pair";
   } else {
+    std::ranges::copy(bytes, pair.begin());
     return true;
   }
   return false;
@@ -163,7 +173,7 @@ class TRun {
   template <class TWhere>
   void Pair(std::string_view text, const TWhere& where) {
     if (ReadPair(text, Encoding_, Pair_, Reason_)) {
-      Writer_.WritePair(Pair_);
+      Writer_.WritePair({Pair_.data(), Pair_.size()});
     } else {
       Reject(where(), Reason_);
     }
@@ -205,7 +215,8 @@ class TRun {
   TSeriesWriter& Writer_;
   TOutput& Output_;
   TEncoding Encoding_;
-  std::string Pair_, Reason_;
+  TPair Pair_{};
+  std::string Reason_;
   bool Rejected_ = false;
 };
 

@@ -1,18 +1,15 @@
 #include "Series.h"
 
-#include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
 static_assert(StateSeriesLetters.size() == 28 && PrivateSeriesLetters.size() == 27);
 
 constexpr unsigned char CaseShift = 0x20;
-constexpr unsigned char NoShift = 0;
 
 bool IsCapital(unsigned char c) { return c >= 0xC0 && c <= 0xDF; }
 bool IsSmall(unsigned char c) { return c >= 0xE0; }
@@ -27,154 +24,201 @@ unsigned char At(std::string_view text, std::size_t i) {
 
 }  // namespace
 
-std::string NormalisePrefix(std::string_view pair, bool lowercase) {
+std::string_view NormalisePrefix(std::string_view pair, bool lowercase, std::array<char, 2>& held) {
   const unsigned char first = At(pair, 0);
   const unsigned char second = At(pair, 1);
-  if (IsTargetCase(first, lowercase) || IsTargetCase(second, lowercase)) return std::string(pair);
-  char prefix[2];
+  if (IsTargetCase(first, lowercase) || IsTargetCase(second, lowercase)) return pair;
   std::size_t length = 0;
   for (unsigned char c : {first, second}) {
     if (IsOtherCase(c, lowercase))
-      prefix[length++] = static_cast<char>(lowercase ? c + CaseShift : c - CaseShift);
+      held[length++] = static_cast<char>(lowercase ? c + CaseShift : c - CaseShift);
   }
-  return std::string(prefix, length);
+  return {held.data(), length};
 }
 
-std::string PrivateCapitals(std::string_view prefix, bool lowercase) {
-  if (!lowercase) return std::string(prefix);
-  char suffix[2];
+std::string NormalisePrefix(std::string_view pair, bool lowercase) {
+  std::array<char, 2> held{};
+  return std::string(NormalisePrefix(pair, lowercase, held));
+}
+
+namespace {
+
+// PrivateCapitals, held in `held` where it is not the prefix itself.
+std::string_view PrivateSuffix(std::string_view prefix, bool lowercase, std::array<char, 2>& held) {
+  if (!lowercase) return prefix;
   std::size_t length = 0;
   for (unsigned char c : {At(prefix, 0), At(prefix, 1)}) {
-    if (IsSmall(c)) suffix[length++] = static_cast<char>(c - CaseShift);
+    if (IsSmall(c)) held[length++] = static_cast<char>(c - CaseShift);
   }
-  return std::string(suffix, length);
+  return {held.data(), length};
+}
+
+}  // namespace
+
+std::string PrivateCapitals(std::string_view prefix, bool lowercase) {
+  std::array<char, 2> held{};
+  return std::string(PrivateSuffix(prefix, lowercase, held));
 }
 
 std::string_view ListSeparator(bool noCommas) {
   return noCommas ? std::string_view(" ") : std::string_view(", ");
 }
 
-TSeriesEntries::TSeriesEntries(std::string_view letters, unsigned char shift, bool affixFirst,
-                               std::string_view affix, const TCharForms& forms)
-    : Letters_(letters), Shift_(shift), AffixFirst_(affixFirst), Forms_(&forms) {
-  if (affix.size() * 3 < ShortAffix_.size()) {
-    char* out = ShortAffix_.data();
-    for (const char c : affix) {
-      const auto& form = forms[static_cast<unsigned char>(c)];
-      std::memcpy(out, form.data(), 4);
-      out += FormLength(form);
-    }
-    ShortAffixSize_ = static_cast<std::size_t>(out - ShortAffix_.data());
-    return;
-  }
-  for (const char c : affix) {
-    const auto& form = forms[static_cast<unsigned char>(c)];
-    LongAffix_.append(form.data(), FormLength(form));
-  }
-}
-
 namespace {
 
-// One entry's letter and affix, and the texts around it, in registers.
-struct TEntryFrame {
-  std::uint64_t Affix, After;
-  std::size_t AffixLength, AfterLength;
-};
-constexpr std::size_t WordSize = sizeof(std::uint64_t);
+// The third letters in small, for the lowercase option.
+constexpr std::array<char, StateSeriesLetters.size()> SmallStateSeriesLetters = [] {
+  std::array<char, StateSeriesLetters.size()> small{};
+  for (std::size_t i = 0; i < small.size(); ++i)
+    small[i] = static_cast<char>(static_cast<unsigned char>(StateSeriesLetters[i]) + CaseShift);
+  return small;
+}();
 
-char* PutWord(char* out, std::uint64_t word, std::size_t length) {
-  std::memcpy(out, &word, sizeof word);
-  return out + length;
+// Every letter an entry adds is a letter of the code page, whose forms share one length.
+constexpr bool Letters(std::string_view letters) {
+  for (const char c : letters)
+    if (static_cast<unsigned char>(c) < 0xC0) return false;
+  return true;
+}
+static_assert(Letters(StateSeriesLetters) && Letters(PrivateSeriesLetters) &&
+              Letters({SmallStateSeriesLetters.data(), SmallStateSeriesLetters.size()}));
+
+char* Put(char* out, std::string_view text) {
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
+  return out + text.size();
 }
 
-// The bytes of `text` (at most eight) as they lie in memory, assembled in a
-// register: a copy through memory would stall the load that reads it back.
-std::uint64_t Word(std::string_view text) {
-  std::uint64_t word = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    for (std::size_t i = text.size(); i-- > 0;)
-      word = (word << 8) | static_cast<unsigned char>(text[i]);
-  } else {
-    std::memcpy(&word, text.data(), text.size());
-  }
-  return word;
+// The bytes written at once for an entry of `length` bytes: a word, or a
+// vector of 16, 32 or 64.
+constexpr std::size_t CopySize(std::size_t length) {
+  return length <= 8 ? 8 : length <= 16 ? 16 : length <= 32 ? 32 : TSeriesEntries::Slack;
 }
 
-// Each shape of entry and size of the text before it gets a loop of its own,
-// with nothing left to test inside and each text written with one store.
-template <bool AffixFirst, std::size_t BeforeSize>
-char* FrameEntries(char* out, std::string_view letters, unsigned char shift,
-                   const TCharForms& forms, const std::array<char, BeforeSize>& before,
-                   std::size_t beforeLength, TEntryFrame f) {
-  // Where each entry starts depends on the one before only through one
-  // addition; everything inside an entry is written off that chain.
-  const std::size_t fixedLength = beforeLength + f.AffixLength + f.AfterLength;
+// The entries of a list differ only in their letter, and every letter's form
+// has one length: each entry is a copy of the first, `length` bytes written
+// with `Size` (a whole word or vector), and its letter written over the gap.
+template <std::size_t Size, std::size_t LetterLength>
+char* CopyEntries(char* out, const char* first, std::size_t length, std::size_t letterAt,
+                  std::string_view letters, const TCharForms& forms) {
+  std::array<char, Size> entry;
+  std::memcpy(entry.data(), first, Size);
+#pragma GCC unroll 4
   for (const char l : letters) {
-    const auto& form = forms[static_cast<unsigned char>(static_cast<unsigned char>(l) + shift)];
-    std::uint32_t letter = 0;
-    std::memcpy(&letter, form.data(), sizeof letter);
-    const auto letterLength = FormLength(form);
-    if constexpr (BeforeSize != 0) std::memcpy(out, before.data(), BeforeSize);
-    char* p = out + beforeLength;
-    if constexpr (AffixFirst) {
-      PutWord(p, f.Affix, f.AffixLength);
-      std::memcpy(p + f.AffixLength, &letter, sizeof letter);
-    } else {
-      std::memcpy(p, &letter, sizeof letter);
-      PutWord(p + letterLength, f.Affix, f.AffixLength);
-    }
-    PutWord(p + f.AffixLength + letterLength, f.After, f.AfterLength);
-    out += fixedLength + letterLength;
+    std::memcpy(out, entry.data(), Size);
+    std::memcpy(out + letterAt, forms[static_cast<unsigned char>(l)].data(), LetterLength);
+    out += length;
   }
   return out;
 }
 
-template <std::size_t BeforeSize>
-char* FrameEntries(char* out, bool affixFirst, std::string_view letters, unsigned char shift,
-                   const TCharForms& forms, std::string_view before, TEntryFrame f) {
-  std::array<char, BeforeSize> padded{};
-  if constexpr (BeforeSize != 0) std::copy(before.begin(), before.end(), padded.begin());
-  return affixFirst ? FrameEntries<true>(out, letters, shift, forms, padded, before.size(), f)
-                    : FrameEntries<false>(out, letters, shift, forms, padded, before.size(), f);
+// The affix of `count` entries `stride` bytes apart, from `at` on.
+template <std::size_t Length>
+void PutAffixes(char* at, std::size_t stride, std::size_t count, const char* affix) {
+  if constexpr (Length != 0) {
+    std::array<char, Length> word;
+    std::memcpy(word.data(), affix, Length);
+#pragma GCC unroll 4
+    for (std::size_t i = 0; i < count; ++i, at += stride) std::memcpy(at, word.data(), Length);
+  }
 }
+
+// PutAffixes by the length of the affix, up to the longest that TFramedLists keeps.
+constexpr auto PutAffixesOfLength = []<std::size_t... Length>(std::index_sequence<Length...>) {
+  return std::array{&PutAffixes<Length>...};
+}
+(std::make_index_sequence<TFramedLists::MaxAffix + 1>{});
 
 }  // namespace
 
-char* TSeriesEntries::Frame(std::size_t first, std::size_t last, std::string_view before,
-                            std::string_view after, char* out) const {
-  const std::string_view letters = Letters_.substr(first, last - first);
-  if (letters.empty()) return out;
-  const std::string_view affix = Affix();
-  if (affix.size() <= WordSize && after.size() <= WordSize && before.size() <= Slack) {
-    const TEntryFrame f{Word(affix), Word(after), affix.size(), after.size()};
-    const auto frame = [&]<std::size_t BeforeSize>() {
-      return FrameEntries<BeforeSize>(out, AffixFirst_, letters, Shift_, *Forms_, before, f);
-    };
-    if (before.empty()) return frame.template operator()<0>();
-    if (before.size() <= 16) return frame.template operator()<16>();
-    if (before.size() <= 32) return frame.template operator()<32>();
-    return frame.template operator()<Slack>();
-  }
-  // A long prefix, which only the series logic's own callers pass.
-  for (const char l : letters) {
-    const auto& form =
-        (*Forms_)[static_cast<unsigned char>(static_cast<unsigned char>(l) + Shift_)];
-    const std::string_view letter(form.data(), FormLength(form));
-    for (const std::string_view part :
-         {before, AffixFirst_ ? affix : letter, AffixFirst_ ? letter : affix, after})
-      out = std::copy(part.begin(), part.end(), out);
-  }
-  return out;
-}
+TSeriesEntries::TSeriesEntries(bool state, std::string_view prefix, bool lowercase,
+                               const TCharForms& forms)
+    : Letters_(!state      ? PrivateSeriesLetters
+               : lowercase ? std::string_view(SmallStateSeriesLetters.data(),
+                                              SmallStateSeriesLetters.size())
+                           : StateSeriesLetters),
+      AffixFirst_(state),
+      Forms_(&forms),
+      Affix_(state ? prefix : PrivateSuffix(prefix, lowercase, HeldAffix_)) {}
 
 TSeriesEntries StateSeriesEntries(std::string_view prefix, bool lowercase,
                                   const TCharForms& forms) {
-  return {StateSeriesLetters, lowercase ? CaseShift : NoShift, true, prefix, forms};
+  return {true, prefix, lowercase, forms};
 }
 
 TSeriesEntries PrivateSeriesEntries(std::string_view prefix, bool lowercase,
                                     const TCharForms& forms) {
-  return {PrivateSeriesLetters, NoShift, false, PrivateCapitals(prefix, lowercase), forms};
+  return {false, prefix, lowercase, forms};
+}
+
+std::size_t TSeriesEntries::Room(std::string_view before, std::string_view after) const {
+  std::size_t length = before.size() + LetterFormLength(*Forms_) + after.size();
+  for (const char c : Affix_) length += FormLength((*Forms_)[static_cast<unsigned char>(c)]);
+  return length * Count() + CopySize(length);
+}
+
+char* TSeriesEntries::Frame(std::size_t first, std::size_t last, std::string_view before,
+                            std::string_view after, char* out) const {
+  const std::string_view letters = Letters_.substr(first, last - first);
+  const TCharForms& forms = *Forms_;
+  const std::size_t letterLength = LetterFormLength(forms);
+  if (letters.empty()) return out;
+  if (before.size() + 3 * Affix_.size() + letterLength + after.size() > Slack) {
+    // A long prefix, which only the series logic's own callers pass: entry by entry.
+    for (const char& l : letters) {
+      out = Put(out, before);
+      out = PutForms(out, AffixFirst_ ? Affix_ : std::string_view(&l, 1), forms);
+      out = PutForms(out, AffixFirst_ ? std::string_view(&l, 1) : Affix_, forms);
+      out = Put(out, after);
+    }
+    return out;
+  }
+  // The first entry without its letter, the place of the letter noted.
+  std::array<char, Slack + 3> entry{};  // forms are written four bytes at a time
+  char* end = Put(entry.data(), before);
+  if (AffixFirst_) end = PutForms(end, Affix_, forms);
+  const auto letterAt = static_cast<std::size_t>(end - entry.data());
+  end += letterLength;
+  if (!AffixFirst_) end = PutForms(end, Affix_, forms);
+  const auto length = static_cast<std::size_t>(Put(end, after) - entry.data());
+
+  const auto copy = [&]<std::size_t LetterLength>() {
+    const auto entries = [&]<std::size_t Size>() {
+      return CopyEntries<Size, LetterLength>(out, entry.data(), length, letterAt, letters, forms);
+    };
+    switch (CopySize(length)) {
+      case 8:
+        return entries.template operator()<8>();
+      case 16:
+        return entries.template operator()<16>();
+      case 32:
+        return entries.template operator()<32>();
+      default:
+        return entries.template operator()<Slack>();
+    }
+  };
+  return letterLength == 1 ? copy.template operator()<1>() : copy.template operator()<2>();
+}
+
+char* TFramedLists::Frame(const TSeriesEntries& entries, char* out) {
+  const TCharForms& forms = *entries.Forms_;
+  if (entries.Affix_.size() * 3 > MaxAffix) return entries.Frame(Before_, After_, out);
+  std::array<char, MaxAffix + 3> affix{};  // forms are written four bytes at a time
+  const auto affixLength =
+      static_cast<std::size_t>(PutForms(affix.data(), entries.Affix_, forms) - affix.data());
+  if (entries.Letters_.data() != Letters_.data() || &forms != Forms_ ||
+      affixLength != AffixLength_) {
+    char* end = entries.Frame(Before_, After_, out);
+    Text_.assign(out, end);
+    Letters_ = entries.Letters_;
+    Forms_ = &forms;
+    AffixLength_ = affixLength;
+    FirstAffix_ = Before_.size() + (entries.AffixFirst_ ? 0 : LetterFormLength(forms));
+    Stride_ = Text_.size() / entries.Count();
+    return end;
+  }
+  std::memcpy(out, Text_.data(), Text_.size());
+  PutAffixesOfLength[affixLength](out + FirstAffix_, Stride_, entries.Count(), affix.data());
+  return out + Text_.size();
 }
 
 namespace {

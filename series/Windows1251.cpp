@@ -48,6 +48,20 @@ constexpr TCharForms Utf8Forms = [] {
   return forms;
 }();
 
+constexpr TCharForms BytesForms = [] {
+  TCharForms forms{};
+  for (std::size_t b = 0; b < forms.size(); ++b) forms[b] = {static_cast<char>(b), 0, 0, 1};
+  return forms;
+}();
+
+// What LetterFormLength promises.
+constexpr bool LettersOfOneLength(const TCharForms& forms) {
+  for (std::size_t b = 0xC0; b < forms.size(); ++b)
+    if (forms[b][3] != forms[0xC0][3] || forms[b][3] > 2) return false;
+  return true;
+}
+static_assert(LettersOfOneLength(BytesForms) && LettersOfOneLength(Utf8Forms));
+
 // One character from `text` at `pos`, advancing `pos` past it; nothing for an
 // invalid sequence, `pos` left where it began.
 std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& pos) {
@@ -120,27 +134,10 @@ std::u16string Cp1251ToUtf16(std::string_view bytes) {
   return text;
 }
 
-const TCharForms& Cp1251Forms() {
-  static constexpr TCharForms Forms = [] {
-    TCharForms forms{};
-    for (std::size_t b = 0; b < forms.size(); ++b) forms[b] = {static_cast<char>(b), 0, 0, 1};
-    return forms;
-  }();
-  return Forms;
-}
-
+const TCharForms& Cp1251Forms() { return BytesForms; }
 const TCharForms& Cp1251Utf8Forms() { return Utf8Forms; }
 
-char* Cp1251PutUtf8(char* out, std::string_view bytes) {
-  // Four bytes stored whatever the form's length: one store a character, no branch.
-  for (char b : bytes) {
-    std::uint32_t form = 0;
-    std::memcpy(&form, Utf8Forms[static_cast<unsigned char>(b)].data(), sizeof form);
-    std::memcpy(out, &form, sizeof form);
-    out += FormLength(Utf8Forms[static_cast<unsigned char>(b)]);
-  }
-  return out;
-}
+char* Cp1251PutUtf8(char* out, std::string_view bytes) { return PutForms(out, bytes, Utf8Forms); }
 
 std::string Cp1251ToUtf8(std::string_view bytes) {
   std::string text(bytes.size() * 3 + 1, '\0');
@@ -148,18 +145,24 @@ std::string Cp1251ToUtf8(std::string_view bytes) {
   return text;
 }
 
-TUtf8Decoded Cp1251FromUtf8(std::string_view utf8) {
-  TUtf8Decoded result;
-  result.Bytes.reserve(utf8.size());
+char* Cp1251PutFromUtf8(char* out, std::string_view utf8, TUtf8Faults& faults) {
   for (std::size_t pos = 0; pos < utf8.size();) {
     const std::optional<char32_t> c = NextUtf8(utf8, pos);
     if (!c) {
-      result.Malformed = pos;
+      faults.Malformed = pos;
       break;
     }
     const unsigned char code = Cp1251Code(*c);
-    if (code == Unmapped && *c != Unmapped) ++result.Unmapped;
-    result.Bytes += static_cast<char>(code);
+    if (code == Unmapped && *c != Unmapped) ++faults.Unmapped;
+    *out++ = static_cast<char>(code);
   }
+  return out;
+}
+
+TUtf8Decoded Cp1251FromUtf8(std::string_view utf8) {
+  TUtf8Decoded result;
+  result.Bytes.resize(utf8.size());
+  result.Bytes.resize(static_cast<std::size_t>(
+      Cp1251PutFromUtf8(result.Bytes.data(), utf8, result) - result.Bytes.data()));
   return result;
 }

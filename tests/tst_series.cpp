@@ -24,6 +24,7 @@ class TestSeries : public QObject {
   void everyBytePair();
   void entries_data();
   void entries();
+  void framedLists();
 };
 
 void TestSeries::normalise_data() {
@@ -277,6 +278,30 @@ void TestSeries::entries() {
         start = end + 2;
       }
       QCOMPARE(framed, expected);
+    }
+  }
+}
+
+// Lists framed one after another, as a run writes them, are each what framing
+// that list alone writes: when the affix changes length or kind, when it comes
+// back, and when it is too long to be kept.
+void TestSeries::framedLists() {
+  const std::string prefixes[] = {W("МО"), W("ЖЯ"), W("М"),    std::string(), W("МО"),
+                                  "1?",    W("Ё1"), W("моаб"), W("мо"),       W("ЁЁ")};
+  for (const TCharForms* forms : {&Cp1251Forms(), &Cp1251Utf8Forms()}) {
+    for (bool lowercase : {false, true}) {
+      for (bool state : {true, false}) {
+        TFramedLists lists("<", ">,");
+        for (const std::string& prefix : prefixes) {
+          const TSeriesEntries entries = state ? StateSeriesEntries(prefix, lowercase, *forms)
+                                               : PrivateSeriesEntries(prefix, lowercase, *forms);
+          std::string expected(entries.Room("<", ">,"), '#');
+          expected.resize(std::size_t(entries.Frame("<", ">,", expected.data()) - expected.data()));
+          std::string framed(entries.Room("<", ">,"), '#');
+          framed.resize(std::size_t(lists.Frame(entries, framed.data()) - framed.data()));
+          QCOMPARE(framed, expected);
+        }
+      }
     }
   }
 }
