@@ -132,6 +132,8 @@ copy.]])
   string(REGEX REPLACE "^/" "" larviks_deb_doc_dir
          ${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_DOCDIR})
   set(CPACK_INSTALLED_DIRECTORIES ${LARVIKS_PACKAGING_DIR}/deb-doc ${larviks_deb_doc_dir})
+  # Debian compresses manual pages; the install tree keeps them as they are.
+  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/CompressManPages.cmake)
 endif()
 
 include(CPack)

@@ -1,14 +1,15 @@
 #include "Series.h"
 
-#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstring>
+#include <utility>
 
 namespace {
 
 static_assert(StateSeriesLetters.size() == 28 && PrivateSeriesLetters.size() == 27);
 
 constexpr unsigned char CaseShift = 0x20;
-constexpr unsigned char NoShift = 0;
 
 bool IsCapital(unsigned char c) { return c >= 0xC0 && c <= 0xDF; }
 bool IsSmall(unsigned char c) { return c >= 0xE0; }
@@ -21,75 +22,221 @@ unsigned char At(std::string_view text, std::size_t i) {
   return i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
 }
 
-std::string_view Separator(TSeriesOptions options) {
-  return options.NoCommas ? std::string_view(" ") : std::string_view(", ");
+}  // namespace
+
+std::string_view NormalisePrefix(std::string_view pair, bool lowercase, std::array<char, 2>& held) {
+  const unsigned char first = At(pair, 0);
+  const unsigned char second = At(pair, 1);
+  if (IsTargetCase(first, lowercase) || IsTargetCase(second, lowercase)) return pair;
+  std::size_t length = 0;
+  for (unsigned char c : {first, second}) {
+    if (IsOtherCase(c, lowercase))
+      held[length++] = static_cast<char>(lowercase ? c + CaseShift : c - CaseShift);
+  }
+  return {held.data(), length};
 }
 
-// One list's entries: each letter of an alphabet, shifted into its case,
-// with the affix (the prefix or the suffix) before or after it.
-struct TEntries {
-  std::string_view letters;
-  unsigned char shift;
-  bool affixFirst;
-};
+std::string NormalisePrefix(std::string_view pair, bool lowercase) {
+  std::array<char, 2> held{};
+  return std::string(NormalisePrefix(pair, lowercase, held));
+}
 
-// Writes a short text with plain byte stores: a copy call per entry would
-// cost more than the whole entry.
-char* Put(char* out, std::string_view text) {
-  if (text.size() > 2) return std::copy(text.begin(), text.end(), out);
-  if (!text.empty()) {
-    out[0] = text.front();
-    out[text.size() - 1] = text.back();
+namespace {
+
+// PrivateCapitals, held in `held` where it is not the prefix itself.
+std::string_view PrivateSuffix(std::string_view prefix, bool lowercase, std::array<char, 2>& held) {
+  if (!lowercase) return prefix;
+  std::size_t length = 0;
+  for (unsigned char c : {At(prefix, 0), At(prefix, 1)}) {
+    if (IsSmall(c)) held[length++] = static_cast<char>(c - CaseShift);
   }
+  return {held.data(), length};
+}
+
+}  // namespace
+
+std::string PrivateCapitals(std::string_view prefix, bool lowercase) {
+  std::array<char, 2> held{};
+  return std::string(PrivateSuffix(prefix, lowercase, held));
+}
+
+std::string_view ListSeparator(bool noCommas) {
+  return noCommas ? std::string_view(" ") : std::string_view(", ");
+}
+
+namespace {
+
+// The third letters in small, for the lowercase option.
+constexpr std::array<char, StateSeriesLetters.size()> SmallStateSeriesLetters = [] {
+  std::array<char, StateSeriesLetters.size()> small{};
+  for (std::size_t i = 0; i < small.size(); ++i)
+    small[i] = static_cast<char>(static_cast<unsigned char>(StateSeriesLetters[i]) + CaseShift);
+  return small;
+}();
+
+// Every letter an entry adds is a letter of the code page, whose forms share one length.
+constexpr bool Letters(std::string_view letters) {
+  for (const char c : letters)
+    if (static_cast<unsigned char>(c) < 0xC0) return false;
+  return true;
+}
+static_assert(Letters(StateSeriesLetters) && Letters(PrivateSeriesLetters) &&
+              Letters({SmallStateSeriesLetters.data(), SmallStateSeriesLetters.size()}));
+
+char* Put(char* out, std::string_view text) {
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
   return out + text.size();
 }
 
-// Builds the list in one allocation of its exact length.
-std::string JoinEntries(TEntries entries, std::string_view affix, TSeriesOptions options) {
-  const std::string_view sep = Separator(options);
-  const std::size_t count = entries.letters.size();
-  std::string list((affix.size() + 1) * count + sep.size() * (count - 1), '\0');
-  char* out = list.data();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i != 0) out = Put(out, sep);
-    if (entries.affixFirst) out = Put(out, affix);
-    *out++ = static_cast<char>(static_cast<unsigned char>(entries.letters[i]) + entries.shift);
-    if (!entries.affixFirst) out = Put(out, affix);
+// The bytes written at once for an entry of `length` bytes: a word, or a
+// vector of 16, 32 or 64.
+constexpr std::size_t CopySize(std::size_t length) {
+  return length <= 8 ? 8 : length <= 16 ? 16 : length <= 32 ? 32 : TSeriesEntries::Slack;
+}
+
+// The entries of a list differ only in their letter, and every letter's form
+// has one length: each entry is a copy of the first, `length` bytes written
+// with `Size` (a whole word or vector), and its letter written over the gap.
+template <std::size_t Size, std::size_t LetterLength>
+char* CopyEntries(char* out, const char* first, std::size_t length, std::size_t letterAt,
+                  std::string_view letters, const TCharForms& forms) {
+  std::array<char, Size> entry;
+  std::memcpy(entry.data(), first, Size);
+#pragma GCC unroll 4
+  for (const char l : letters) {
+    std::memcpy(out, entry.data(), Size);
+    std::memcpy(out + letterAt, forms[static_cast<unsigned char>(l)].data(), LetterLength);
+    out += length;
   }
+  return out;
+}
+
+// The affix of `count` entries `stride` bytes apart, from `at` on.
+template <std::size_t Length>
+void PutAffixes(char* at, std::size_t stride, std::size_t count, const char* affix) {
+  if constexpr (Length != 0) {
+    std::array<char, Length> word;
+    std::memcpy(word.data(), affix, Length);
+#pragma GCC unroll 4
+    for (std::size_t i = 0; i < count; ++i, at += stride) std::memcpy(at, word.data(), Length);
+  }
+}
+
+// PutAffixes by the length of the affix, up to the longest that TFramedLists keeps.
+constexpr auto PutAffixesOfLength = []<std::size_t... Length>(std::index_sequence<Length...>) {
+  return std::array{&PutAffixes<Length>...};
+}
+(std::make_index_sequence<TFramedLists::MaxAffix + 1>{});
+
+}  // namespace
+
+TSeriesEntries::TSeriesEntries(bool state, std::string_view prefix, bool lowercase,
+                               const TCharForms& forms)
+    : Letters_(!state      ? PrivateSeriesLetters
+               : lowercase ? std::string_view(SmallStateSeriesLetters.data(),
+                                              SmallStateSeriesLetters.size())
+                           : StateSeriesLetters),
+      AffixFirst_(state),
+      Forms_(&forms),
+      Affix_(state ? prefix : PrivateSuffix(prefix, lowercase, HeldAffix_)) {}
+
+TSeriesEntries StateSeriesEntries(std::string_view prefix, bool lowercase,
+                                  const TCharForms& forms) {
+  return {true, prefix, lowercase, forms};
+}
+
+TSeriesEntries PrivateSeriesEntries(std::string_view prefix, bool lowercase,
+                                    const TCharForms& forms) {
+  return {false, prefix, lowercase, forms};
+}
+
+std::size_t TSeriesEntries::Room(std::string_view before, std::string_view after) const {
+  std::size_t length = before.size() + LetterFormLength(*Forms_) + after.size();
+  for (const char c : Affix_) length += FormLength((*Forms_)[static_cast<unsigned char>(c)]);
+  return length * Count() + CopySize(length);
+}
+
+char* TSeriesEntries::Frame(std::size_t first, std::size_t last, std::string_view before,
+                            std::string_view after, char* out) const {
+  const std::string_view letters = Letters_.substr(first, last - first);
+  const TCharForms& forms = *Forms_;
+  const std::size_t letterLength = LetterFormLength(forms);
+  if (letters.empty()) return out;
+  if (before.size() + 3 * Affix_.size() + letterLength + after.size() > Slack) {
+    // A long prefix, which only the series logic's own callers pass: entry by entry.
+    for (const char& l : letters) {
+      out = Put(out, before);
+      out = PutForms(out, AffixFirst_ ? Affix_ : std::string_view(&l, 1), forms);
+      out = PutForms(out, AffixFirst_ ? std::string_view(&l, 1) : Affix_, forms);
+      out = Put(out, after);
+    }
+    return out;
+  }
+  // The first entry without its letter, the place of the letter noted.
+  std::array<char, Slack + 3> entry{};  // forms are written four bytes at a time
+  char* end = Put(entry.data(), before);
+  if (AffixFirst_) end = PutForms(end, Affix_, forms);
+  const auto letterAt = static_cast<std::size_t>(end - entry.data());
+  end += letterLength;
+  if (!AffixFirst_) end = PutForms(end, Affix_, forms);
+  const auto length = static_cast<std::size_t>(Put(end, after) - entry.data());
+
+  const auto copy = [&]<std::size_t LetterLength>() {
+    const auto entries = [&]<std::size_t Size>() {
+      return CopyEntries<Size, LetterLength>(out, entry.data(), length, letterAt, letters, forms);
+    };
+    switch (CopySize(length)) {
+      case 8:
+        return entries.template operator()<8>();
+      case 16:
+        return entries.template operator()<16>();
+      case 32:
+        return entries.template operator()<32>();
+      default:
+        return entries.template operator()<Slack>();
+    }
+  };
+  return letterLength == 1 ? copy.template operator()<1>() : copy.template operator()<2>();
+}
+
+char* TFramedLists::Frame(const TSeriesEntries& entries, char* out) {
+  const TCharForms& forms = *entries.Forms_;
+  if (entries.Affix_.size() * 3 > MaxAffix) return entries.Frame(Before_, After_, out);
+  std::array<char, MaxAffix + 3> affix{};  // forms are written four bytes at a time
+  const auto affixLength =
+      static_cast<std::size_t>(PutForms(affix.data(), entries.Affix_, forms) - affix.data());
+  if (entries.Letters_.data() != Letters_.data() || &forms != Forms_ ||
+      affixLength != AffixLength_) {
+    char* end = entries.Frame(Before_, After_, out);
+    Text_.assign(out, end);
+    Letters_ = entries.Letters_;
+    Forms_ = &forms;
+    AffixLength_ = affixLength;
+    FirstAffix_ = Before_.size() + (entries.AffixFirst_ ? 0 : LetterFormLength(forms));
+    Stride_ = Text_.size() / entries.Count();
+    return end;
+  }
+  std::memcpy(out, Text_.data(), Text_.size());
+  PutAffixesOfLength[affixLength](out + FirstAffix_, Stride_, entries.Count(), affix.data());
+  return out + Text_.size();
+}
+
+namespace {
+
+// Builds the list in one allocation, of its length and the join's slack.
+std::string Joined(const TSeriesEntries& entries, TSeriesOptions options) {
+  const std::string_view separator = ListSeparator(options.NoCommas);
+  std::string list(entries.Room({}, separator), '\0');
+  list.resize(static_cast<std::size_t>(entries.Join(separator, list.data()) - list.data()));
   return list;
 }
 
 }  // namespace
 
-std::string NormalisePrefix(std::string_view pair, bool lowercase) {
-  const unsigned char first = At(pair, 0);
-  const unsigned char second = At(pair, 1);
-  if (IsTargetCase(first, lowercase) || IsTargetCase(second, lowercase)) return std::string(pair);
-  char prefix[2];
-  std::size_t length = 0;
-  for (unsigned char c : {first, second}) {
-    if (IsOtherCase(c, lowercase))
-      prefix[length++] = static_cast<char>(lowercase ? c + CaseShift : c - CaseShift);
-  }
-  return std::string(prefix, length);
-}
-
-std::string PrivateCapitals(std::string_view prefix, bool lowercase) {
-  if (!lowercase) return std::string(prefix);
-  char suffix[2];
-  std::size_t length = 0;
-  for (unsigned char c : {At(prefix, 0), At(prefix, 1)}) {
-    if (IsSmall(c)) suffix[length++] = static_cast<char>(c - CaseShift);
-  }
-  return std::string(suffix, length);
-}
-
 std::string BuildStateSeries(std::string_view prefix, TSeriesOptions options) {
-  return JoinEntries({StateSeriesLetters, options.Lowercase ? CaseShift : NoShift, true}, prefix,
-                     options);
+  return Joined(StateSeriesEntries(prefix, options.Lowercase), options);
 }
 
 std::string BuildPrivateSeries(std::string_view prefix, TSeriesOptions options) {
-  const std::string suffix = PrivateCapitals(prefix, options.Lowercase);
-  return JoinEntries({PrivateSeriesLetters, NoShift, false}, suffix, options);
+  return Joined(PrivateSeriesEntries(prefix, options.Lowercase), options);
 }

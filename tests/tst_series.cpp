@@ -1,8 +1,11 @@
 #include <QTest>
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "Series.h"
 #include "TestText.h"
+#include "Windows1251.h"
 
 Q_DECLARE_METATYPE(std::string)
 
@@ -19,6 +22,9 @@ class TestSeries : public QObject {
   void listShapes_data();
   void listShapes();
   void everyBytePair();
+  void entries_data();
+  void entries();
+  void framedLists();
 };
 
 void TestSeries::normalise_data() {
@@ -212,6 +218,88 @@ void TestSeries::everyBytePair() {
                    28 * (prefix.size() + 1) + 27 * sep);
           QCOMPARE(BuildPrivateSeries(prefix, {lowercase, noCommas}).size(),
                    27 * (1 + suffix.size()) + 26 * sep);
+        }
+      }
+    }
+  }
+}
+
+void TestSeries::entries_data() {
+  QTest::addColumn<std::string>("prefix");
+  QTest::addColumn<bool>("lowercase");
+  for (bool lowercase : {false, true}) {
+    const QByteArray mode = lowercase ? " lowercase" : "";
+    QTest::newRow("МО" + mode) << W("МО") << lowercase;
+    QTest::newRow("Мо" + mode) << W("Мо") << lowercase;
+    QTest::newRow("м" + mode) << W("м") << lowercase;
+    QTest::newRow("empty" + mode) << std::string() << lowercase;
+    QTest::newRow("quote and NUL" + mode) << std::string("\"\0", 2) << lowercase;
+    // Longer than one word of the writer, in both code pages: the slow way.
+    QTest::newRow("twelve characters" + mode) << W("ЖЖЖЖЖЖЖЖЖЖЖЖ") << lowercase;
+  }
+}
+
+// The entries, framed or joined, in either code page, are the list texts'
+// entries: the lists split at their separator, converted where the forms say.
+void TestSeries::entries() {
+  QFETCH(std::string, prefix);
+  QFETCH(bool, lowercase);
+  for (const TCharForms* forms : {&Cp1251Forms(), &Cp1251Utf8Forms()}) {
+    const auto encode = [&](const std::string& bytes) {
+      return forms == &Cp1251Forms() ? bytes : Cp1251ToUtf8(bytes);
+    };
+    for (bool state : {true, false}) {
+      const TSeriesEntries entries = state ? StateSeriesEntries(prefix, lowercase, *forms)
+                                           : PrivateSeriesEntries(prefix, lowercase, *forms);
+      const std::string list = state ? BuildStateSeries(prefix, {lowercase, false})
+                                     : BuildPrivateSeries(prefix, {lowercase, false});
+      QCOMPARE(entries.Count(), std::size_t(state ? 28 : 27));
+      const std::string first = state ? prefix + (lowercase ? "\xE0" : "\xC0")
+                                      : "\xE0" + PrivateCapitals(prefix, lowercase);
+      QVERIFY(list.starts_with(first + ", "));
+      for (const std::string_view separator : {", ", " ", ""}) {
+        std::string joined(entries.Room({}, separator), '#');
+        joined.resize(std::size_t(entries.Join(separator, joined.data()) - joined.data()));
+        std::string expected = list;
+        for (std::size_t at = 0; (at = expected.find(", ", at)) != std::string::npos;)
+          expected.replace(at, 2, separator), at += separator.size();
+        QCOMPARE(joined, encode(expected));
+      }
+      // Each entry framed, and each alone: the list's entries one by one.
+      const std::string before(40, '<');
+      std::string framed(entries.Room(before, ">\n"), '#');
+      framed.resize(std::size_t(entries.Frame(before, ">\n", framed.data()) - framed.data()));
+      std::string expected, entry(entries.Room({}, {}), '#');
+      for (std::size_t i = 0, start = 0; i < entries.Count(); ++i) {
+        const std::size_t end = std::min(list.find(", ", start), list.size());
+        expected += before + encode(list.substr(start, end - start)) + ">\n";
+        QCOMPARE(std::string(entry.data(), entries.PutEntry(i, entry.data())),
+                 encode(list.substr(start, end - start)));
+        start = end + 2;
+      }
+      QCOMPARE(framed, expected);
+    }
+  }
+}
+
+// Lists framed one after another, as a run writes them, are each what framing
+// that list alone writes: when the affix changes length or kind, when it comes
+// back, and when it is too long to be kept.
+void TestSeries::framedLists() {
+  const std::string prefixes[] = {W("МО"), W("ЖЯ"), W("М"),    std::string(), W("МО"),
+                                  "1?",    W("Ё1"), W("моаб"), W("мо"),       W("ЁЁ")};
+  for (const TCharForms* forms : {&Cp1251Forms(), &Cp1251Utf8Forms()}) {
+    for (bool lowercase : {false, true}) {
+      for (bool state : {true, false}) {
+        TFramedLists lists("<", ">,");
+        for (const std::string& prefix : prefixes) {
+          const TSeriesEntries entries = state ? StateSeriesEntries(prefix, lowercase, *forms)
+                                               : PrivateSeriesEntries(prefix, lowercase, *forms);
+          std::string expected(entries.Room("<", ">,"), '#');
+          expected.resize(std::size_t(entries.Frame("<", ">,", expected.data()) - expected.data()));
+          std::string framed(entries.Room("<", ">,"), '#');
+          framed.resize(std::size_t(lists.Frame(entries, framed.data()) - framed.data()));
+          QCOMPARE(framed, expected);
         }
       }
     }

@@ -74,14 +74,16 @@ dpkg-deb -c "$deb" | awk '$2 != "root/root" { print; bad = 1 } END { exit bad }'
   fail "files not owned by root/root"
 root=$work/root
 dpkg -x "$deb" "$root"
+# Debian compresses manual pages.
 expect_eq "packaged files" "$(cd "$root" && find . ! -type d | sed 's|^\./||' | sort)" \
-  "$({ sed "s|^|usr/|; s/APP_ID/$id/" "$here/installed_files"
+  "$({ sed "s|^|usr/|; s/APP_ID/$id/; s|/man/man1/.*\.1\$|&.gz|" "$here/installed_files"
        echo usr/share/doc/larviks/changelog.Debian.gz; } | sort)"
 expect_eq "changelog's latest entry" \
   "$(gzip -dc "$root/usr/share/doc/larviks/changelog.Debian.gz" | head -n 1 | cut -d';' -f1)" \
   "larviks ($(field Version)) unstable"
 expect_eq "usr/bin/larviks mode" "$(stat -c %a "$root/usr/bin/larviks")" "755"
 file -b "$root/usr/bin/larviks" | grep -q ', stripped' || fail "usr/bin/larviks is not stripped"
+"$here/cli_files.sh" "$root/usr" "$root/usr/share/man/man1/larviks-series.1.gz" "$version"
 
 # The packaged program, run from the unpacked tree on the system's Qt.
 start_xvfb "$work"

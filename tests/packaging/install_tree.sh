@@ -1,12 +1,13 @@
 #!/bin/sh
 # cmake --install into a scratch prefix: exactly the files in installed_files, and the
 # desktop entry, the AppStream data, the icon and the program pointing at one another.
-#   install_tree.sh BUILD-DIR SOURCE-DIR APP-ID "APPSTREAM-ISSUES-ALLOWED"
+#   install_tree.sh BUILD-DIR SOURCE-DIR APP-ID "APPSTREAM-ISSUES-ALLOWED" VERSION
 set -eu
 build=$1
 source=$2
 id=$3
 allowed=$4
+version=$5
 here=$(dirname "$0")
 
 work=$(mktemp -d)
@@ -64,4 +65,5 @@ for size in 64 128 256; do
     "$(convert "$icon" -format '%[fx:p{0,0}.a] %[fx:p{w-1,0}.a] %[fx:p{0,h-1}.a] %[fx:p{w-1,h-1}.a] %[fx:p{w/2,h/2}.a]' info:)" \
     "0 0 0 0 1"
 done
+"$here/cli_files.sh" "$prefix" "$prefix/share/man/man1/larviks-series.1" "$version"
 echo "install tree: all checks passed"

@@ -1,0 +1,213 @@
+#include "Formats.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "Windows1251.h"
+
+namespace {
+
+// Only the typed pair can bring a character that a format must quote or
+// escape: every letter the alphabets add is Cyrillic, above ASCII.
+constexpr bool AboveAscii(std::string_view letters) {
+  return std::ranges::all_of(letters, [](char c) { return static_cast<unsigned char>(c) >= 0xC0; });
+}
+static_assert(AboveAscii(StateSeriesLetters) && AboveAscii(PrivateSeriesLetters));
+
+char* Put(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+char* PutHex4(char* out, unsigned value) {
+  constexpr std::string_view Digits = "0123456789abcdef";
+  for (int shift = 12; shift >= 0; shift -= 4) *out++ = Digits[(value >> shift) & 0xF];
+  return out;
+}
+
+}  // namespace
+
+namespace {
+
+// What the lists that TFramedLists keep are framed by.
+std::string_view ListBefore(TFormat format) { return format == TFormat::Json ? "\"" : ""; }
+std::string_view ListAfter(TFormat format, TSeriesOptions options) {
+  return format == TFormat::Json ? "\"," : ListSeparator(options.NoCommas);
+}
+
+}  // namespace
+
+TSeriesWriter::TSeriesWriter(TOutput& output, TFormat format, TEncoding encoding,
+                             TSeriesOptions options)
+    : Output_(output),
+      Format_(format),
+      Encoding_(encoding),
+      Options_(options),
+      StateLists_(ListBefore(format), ListAfter(format, options)),
+      PrivateLists_(ListBefore(format), ListAfter(format, options)) {}
+
+void TSeriesWriter::WriteHeader() {
+  if (Format_ == TFormat::Csv) Output_.Write("pair,prefix,kind,series\r\n");
+  if (Format_ == TFormat::Tsv) Output_.Write("pair\tprefix\tkind\tseries\n");
+}
+
+bool TSeriesWriter::Plain(std::string_view pair) const {
+  switch (Format_) {
+    case TFormat::Csv:
+      return pair.find_first_of("\",\r\n") == std::string_view::npos;
+    case TFormat::Json:
+      return Encoding_ == TEncoding::Utf8 && std::ranges::none_of(pair, [](char c) {
+               return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+             });
+    default:
+      return true;
+  }
+}
+
+void TSeriesWriter::WritePair(std::string_view pair) {
+  std::array<char, 2> held{};
+  const std::string_view prefix = NormalisePrefix(pair, Options_.Lowercase, held);
+  // Entries that need no quoting are written straight in the output
+  // encoding; the others as Windows-1251, field by field through PutField.
+  const bool plain = Plain(pair);
+  const TCharForms& forms =
+      plain && Encoding_ == TEncoding::Utf8 ? Cp1251Utf8Forms() : Cp1251Forms();
+  const TSeriesEntries state = StateSeriesEntries(prefix, Options_.Lowercase, forms);
+  const TSeriesEntries priv = PrivateSeriesEntries(prefix, Options_.Lowercase, forms);
+  char* out = Output_.Reserve(TOutput::MaxReserve);
+  switch (Format_) {
+    case TFormat::Text: {
+      const std::size_t separator = ListSeparator(Options_.NoCommas).size();
+      out = StateLists_.Frame(state, out) - separator;
+      *out++ = '\n';
+      out = PrivateLists_.Frame(priv, out) - separator;
+      *out++ = '\n';
+      break;
+    }
+    case TFormat::Csv:
+    case TFormat::Tsv:
+      out = PutRows(out, pair, prefix, plain, state, priv);
+      break;
+    case TFormat::Json:
+      out = PutJson(out, pair, prefix, plain, state, priv);
+      break;
+  }
+  Output_.Commit(out);
+}
+
+char* TSeriesWriter::PutText(char* out, std::string_view bytes) const {
+  return Encoding_ == TEncoding::Utf8 ? Cp1251PutUtf8(out, bytes) : Put(out, bytes);
+}
+
+char* TSeriesWriter::PutField(char* out, std::string_view bytes) const {
+  switch (Format_) {
+    case TFormat::Csv:
+      return PutCsvField(out, bytes);
+    case TFormat::Json:
+      return PutJsonString(out, bytes);
+    default:  // tabs and line breaks never reach a pair, so TSV needs no escapes
+      return PutText(out, bytes);
+  }
+}
+
+// Entry `i` as a field of its own, from Windows-1251 entries.
+char* TSeriesWriter::PutEntryField(char* out, const TSeriesEntries& entries, std::size_t i) const {
+  std::array<char, 64> entry{};
+  const char* end = entries.PutEntry(i, entry.data());
+  return PutField(out,
+                  std::string_view(entry.data(), static_cast<std::size_t>(end - entry.data())));
+}
+
+// RFC 4180: a field holding a quote, a comma or a line break is quoted, and
+// its quotes are doubled.
+char* TSeriesWriter::PutCsvField(char* out, std::string_view bytes) const {
+  if (bytes.find_first_of("\",\r\n") == std::string_view::npos) return PutText(out, bytes);
+  *out++ = '"';
+  for (const char c : bytes) {
+    if (c == '"') *out++ = '"';
+    out = PutText(out, std::string_view(&c, 1));
+  }
+  *out++ = '"';
+  return out;
+}
+
+// JSON is UTF-8 by definition: in Windows-1251 mode every character beyond
+// ASCII is written as \uXXXX, so that the output is ASCII and reads the
+// same in either encoding.
+char* TSeriesWriter::PutJsonString(char* out, std::string_view bytes) const {
+  *out++ = '"';
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b == '"' || b == '\\') {
+      *out++ = '\\';
+      *out++ = c;
+    } else if (b < 0x20) {
+      constexpr std::string_view Short = "btnvfr";  // \b \t \n, no \v in JSON, \f \r
+      if (b >= '\b' && b <= '\r' && b != '\v') {
+        *out++ = '\\';
+        *out++ = Short[b - '\b'];
+      } else {
+        out = PutHex4(Put(out, "\\u"), b);
+      }
+    } else if (b >= 0x80 && Encoding_ == TEncoding::Windows1251) {
+      out = PutHex4(Put(out, "\\u"), Cp1251Char(b));
+    } else {
+      out = PutText(out, std::string_view(&c, 1));
+    }
+  }
+  *out++ = '"';
+  return out;
+}
+
+char* TSeriesWriter::PutRows(char* out, std::string_view pair, std::string_view prefix, bool plain,
+                             const TSeriesEntries& state, const TSeriesEntries& priv) const {
+  const bool csv = Format_ == TFormat::Csv;
+  const char sep = csv ? ',' : '\t';
+  const std::string_view end = csv ? "\r\n" : "\n";
+  for (const TSeriesEntries* entries : {&state, &priv}) {
+    // What every row of the list begins with: pair, prefix and kind.
+    std::array<char, 64> head{};
+    char* h = PutField(head.data(), pair);
+    *h++ = sep;
+    h = PutField(h, prefix);
+    *h++ = sep;
+    h = Put(h, entries == &state ? "state" : "private");
+    *h++ = sep;
+    const std::string_view rowStart(head.data(), static_cast<std::size_t>(h - head.data()));
+    if (plain) {
+      out = entries->Frame(rowStart, end, out);
+    } else {
+      for (std::size_t i = 0; i < entries->Count(); ++i)
+        out = Put(PutEntryField(Put(out, rowStart), *entries, i), end);
+    }
+  }
+  return out;
+}
+
+char* TSeriesWriter::PutJson(char* out, std::string_view pair, std::string_view prefix, bool plain,
+                             const TSeriesEntries& state, const TSeriesEntries& priv) {
+  // Plain texts need no escapes: the quotes around them and their UTF-8 are all.
+  const auto field = [&](char* o, std::string_view bytes) {
+    if (!plain) return PutField(o, bytes);
+    *o++ = '"';
+    o = PutText(o, bytes);
+    *o++ = '"';
+    return o;
+  };
+  out = field(Put(out, "{\"pair\":"), pair);
+  out = field(Put(out, ",\"prefix\":"), prefix);
+  for (const TSeriesEntries* entries : {&state, &priv}) {
+    out = Put(out, entries == &state ? ",\"state\":[" : "],\"private\":[");
+    if (plain) {
+      TFramedLists& lists = entries == &state ? StateLists_ : PrivateLists_;
+      out = lists.Frame(*entries, out) - 1;  // no comma after the last
+    } else {
+      for (std::size_t i = 0; i < entries->Count(); ++i) {
+        if (i != 0) *out++ = ',';
+        out = PutEntryField(out, *entries, i);
+      }
+    }
+  }
+  return Put(out, "]}\n");
+}

@@ -1,0 +1,77 @@
+// Standard input and output for larviks-series: large buffers, no allocation
+// per line, and a line reader that never holds more than a pair's worth of an
+// over-long line.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// Writes all of `text`, retrying after signals; 0, or the errno of the failure.
+int WriteFully(int fd, std::string_view text);
+
+// Buffered writes to a file descriptor. After the first failed write it
+// writes nothing more and keeps the error.
+class TOutput {
+ public:
+  static constexpr std::size_t Capacity = 64 * 1024;
+  // The most one call of Reserve may ask for.
+  static constexpr std::size_t MaxReserve = 16 * 1024;
+
+  explicit TOutput(int fd) : Fd_(fd) {}
+  TOutput(const TOutput&) = delete;
+  TOutput& operator=(const TOutput&) = delete;
+
+  // Room for `size` bytes (at most MaxReserve) at the returned pointer;
+  // Commit then says where the written bytes end.
+  char* Reserve(std::size_t size) {
+    if (Capacity + MaxReserve - Used_ < size || Used_ >= Capacity) Flush();
+    return Buffer_ + Used_;
+  }
+  void Commit(const char* end) { Used_ = static_cast<std::size_t>(end - Buffer_); }
+  void Write(std::string_view text);
+
+  // Writes out what is buffered; false once any write has failed.
+  bool Flush();
+  int Error() const { return Error_; }  // errno of the failed write, else 0
+
+ private:
+  int Fd_;
+  int Error_ = 0;
+  std::size_t Used_ = 0;
+  char Buffer_[Capacity + MaxReserve];
+};
+
+// Lines from a file descriptor, without their line feed and one carriage
+// return before it. A line longer than MaxLine bytes is not kept: it comes
+// back empty with TooLong set, once its end has been read.
+class TLineReader {
+ public:
+  static constexpr std::size_t MaxLine = 256;
+
+  // `output` is flushed before every read that may wait, so that what the
+  // lines read so far gave reaches the reader first.
+  TLineReader(int fd, TOutput& output) : Fd_(fd), Output_(output) {}
+  TLineReader(const TLineReader&) = delete;
+  TLineReader& operator=(const TLineReader&) = delete;
+
+  struct TLine {
+    std::string_view Text;
+    bool TooLong = false;
+  };
+  // False at the end of the input or on a read error.
+  bool Next(TLine& line);
+  std::size_t Number() const { return Number_; }  // of the last line given, from 1
+  int Error() const { return Error_; }            // errno of a failed read, else 0
+
+ private:
+  static constexpr std::size_t Capacity = 64 * 1024;
+
+  int Fd_;
+  TOutput& Output_;
+  std::size_t Number_ = 0;
+  std::size_t Begin_ = 0, End_ = 0;
+  bool Skipping_ = false;  // inside an over-long line, its start dropped
+  bool Eof_ = false;
+  int Error_ = 0;
+  char Buffer_[Capacity];
+};

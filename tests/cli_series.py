@@ -1,0 +1,339 @@
+#!/usr/bin/env python3
+"""larviks-series as a process: the window's final states, each format read
+back by a real consumer, Windows-1251 byte for byte, bad input, memory, write
+errors and closed pipes.
+
+    cli_series.py PATH-TO-LARVIKS-SERIES TEST-DATA-DIR [unittest arguments]
+"""
+import codecs
+import csv
+import json
+import os
+import select
+import signal
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import unittest
+
+PROGRAM = ""
+DATA = ""
+
+
+def run(args, stdin=b"", **kwargs):
+    """Runs the program; gives (exit status, stdout, stderr) as bytes."""
+    if isinstance(stdin, str):
+        stdin = stdin.encode()
+    p = subprocess.run([PROGRAM, *args], input=stdin, capture_output=True, check=False, **kwargs)
+    return p.returncode, p.stdout, p.stderr
+
+
+# Python's cp1251 leaves 0x98 out; the program's codec keeps it as U+0098.
+codecs.register_error("larviks-0x98", lambda e: (
+    ("\x98" if isinstance(e, UnicodeDecodeError) else b"\x98") * (e.end - e.start), e.end))
+
+
+def cp1251(text):
+    return text.encode("cp1251", errors="larviks-0x98")
+
+
+def from_cp1251(data):
+    return data.decode("cp1251", errors="larviks-0x98")
+
+
+def final_states():
+    with open(os.path.join(DATA, "final_states.tsv"), encoding="utf-8") as f:
+        lines = [l.rstrip("\n") for l in f if l.strip() and not l.startswith("#")]
+    header = lines[0].split("\t")
+    return [dict(zip(header, l.split("\t"))) for l in lines[1:]]
+
+
+def peak_rss_kib(args, stdin_path):
+    """Peak resident memory of one run, its exit status and its standard error.
+    GNU time measures it: a child forked from Python would count Python's own
+    pages from before the exec."""
+    with open(stdin_path, "rb") as stdin, tempfile.NamedTemporaryFile("r") as rss:
+        p = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", rss.name, PROGRAM, *args],
+                           stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                           check=False)
+        return int(rss.read().split()[-1]), p.returncode, p.stderr
+
+
+class FinalStates(unittest.TestCase):
+    """The window's final-state table, typed as a pair on the command line."""
+
+    def test_final_states(self):
+        for row in final_states():
+            with self.subTest(row["name"]):
+                options = (["-l"] if row["lowercase"] == "1" else []) + (
+                    ["-n"] if row["no_commas"] == "1" else [])
+                code, out, err = run([*options, row["typed"]])
+                self.assertEqual((code, err), (0, b""))
+                state, private = out.decode().split("\n")[:2]
+                self.assertEqual(out.decode(), f"{state}\n{private}\n")
+                for text, start, end, length in ((state, "edit2_start", "edit2_end", "edit2_length"),
+                                                 (private, "edit3_start", "edit3_end", "edit3_length")):
+                    self.assertTrue(text.startswith(row[start]), text)
+                    self.assertTrue(text.endswith(row[end]), text)
+                    self.assertEqual(len(text), int(row[length]))
+                # JSON names the prefix that the window writes back, and holds
+                # the entries the two lines join.
+                code, out, _ = run([*options, "-f", "json", row["typed"]])
+                obj = json.loads(out)
+                self.assertEqual(obj["pair"], row["typed"])
+                self.assertEqual(obj["prefix"], row["edit1"])
+                separator = " " if row["no_commas"] == "1" else ", "
+                self.assertEqual(separator.join(obj["state"]), state)
+                self.assertEqual(separator.join(obj["private"]), private)
+
+
+class Consumers(unittest.TestCase):
+    """Each format read back by the program a user would read it with."""
+
+    # Pairs whose characters CSV must quote and JSON must escape.
+    TRICKY = ['"М', ",1", "М\\", "\x01М", "М\x7f", "'М", " М"]
+
+    def sqlite_import(self, csv_bytes):
+        with tempfile.TemporaryDirectory() as work:
+            db = os.path.join(work, "plates.db")
+            p = subprocess.run(["sqlite3", db, ".import --csv /dev/stdin series"], input=csv_bytes,
+                               capture_output=True, check=False)
+            self.assertEqual((p.returncode, p.stderr), (0, b""))
+            with sqlite3.connect(db) as con:
+                columns = [r[1] for r in con.execute("PRAGMA table_info(series)")]
+                rows = con.execute("SELECT pair, prefix, kind, series FROM series ORDER BY rowid")
+                return columns, rows.fetchall()
+
+    def test_csv_into_sqlite(self):
+        code, out, err = run(["--all", "-f", "csv"])
+        self.assertEqual((code, err), (0, b""))
+        self.assertTrue(out.startswith(b"pair,prefix,kind,series\r\n"))
+        self.assertNotIn(b"\n", out.replace(b"\r\n", b""))  # CRLF and nothing else
+        columns, rows = self.sqlite_import(out)
+        self.assertEqual(columns, ["pair", "prefix", "kind", "series"])
+        self.assertEqual(len(rows), 1024 * 55)
+        per_pair = {}
+        for pair, prefix, kind, series in rows:
+            per_pair.setdefault((pair, kind), []).append(series)
+        self.assertEqual(len({pair for pair, _ in per_pair}), 1024)
+        self.assertEqual({len(v) for (_, kind), v in per_pair.items() if kind == "state"}, {28})
+        self.assertEqual({len(v) for (_, kind), v in per_pair.items() if kind == "private"}, {27})
+        _, text, _ = run(["МО"])
+        state, private = text.decode().splitlines()
+        self.assertEqual(", ".join(per_pair[("МО", "state")]), state)
+        self.assertEqual(", ".join(per_pair[("МО", "private")]), private)
+
+    def test_csv_and_json_agree_on_tricky_pairs(self):
+        for encoding in ("utf-8", "windows-1251"):
+            with self.subTest(encoding):
+                args = [p.encode() if encoding == "utf-8" else cp1251(p) for p in self.TRICKY]
+                _, out, _ = run([f"--encoding={encoding}", "-f", "csv", *args])
+                text = out if encoding == "utf-8" else from_cp1251(out).encode()
+                _, rows = self.sqlite_import(text)
+                _, out, err = run([f"--encoding={encoding}", "-f", "json", *args])
+                self.assertEqual(err, b"")
+                expected = []
+                for line in out.decode("ascii" if encoding != "utf-8" else "utf-8").splitlines():
+                    obj = json.loads(line)
+                    for kind in ("state", "private"):
+                        expected += [(obj["pair"], obj["prefix"], kind, s) for s in obj[kind]]
+                self.assertEqual(rows, expected)
+                self.assertEqual([p for p, *_ in rows[::55]], self.TRICKY)
+                # Python's own reader takes the same rows.
+                self.assertEqual([tuple(r) for r in csv.reader(text.decode().splitlines())][1:],
+                                 expected)
+
+    def test_json_lines(self):
+        code, out, err = run(["--all", "-l", "-f", "json"])
+        self.assertEqual((code, err), (0, b""))
+        _, text, _ = run(["--all", "-l"])
+        lines = text.decode().splitlines()
+        objects = [json.loads(l) for l in out.decode().splitlines()]
+        self.assertEqual(len(objects), 1024)
+        for i, obj in enumerate(objects):
+            self.assertEqual(list(obj), ["pair", "prefix", "state", "private"])
+            self.assertEqual((len(obj["state"]), len(obj["private"])), (28, 27))
+            self.assertEqual(", ".join(obj["state"]), lines[2 * i])
+            self.assertEqual(", ".join(obj["private"]), lines[2 * i + 1])
+        self.assertEqual((objects[0]["pair"], objects[0]["prefix"]), ("АА", "аа"))
+        self.assertEqual(objects[-1]["pair"], "ЯЯ")
+
+    def test_tsv_through_cut(self):
+        p = subprocess.run(f"'{PROGRAM}' -f tsv -n МО 12 | cut -f 2,4", shell=True,
+                           capture_output=True, check=True)
+        rows = p.stdout.decode().splitlines()
+        self.assertEqual(rows[0], "prefix\tseries")
+        _, out, _ = run(["-f", "json", "МО", "12"])
+        expected = [f"{o['prefix']}\t{s}" for o in map(json.loads, out.decode().splitlines())
+                    for s in o["state"] + o["private"]]
+        self.assertEqual(rows[1:], expected)
+        self.assertEqual(rows[56], "\tА")  # the empty prefix of "12" is an empty field
+
+    def test_no_commas_changes_only_text(self):
+        for fmt in ("csv", "tsv", "json"):
+            with self.subTest(fmt):
+                self.assertEqual(run(["-f", fmt, "МО"]), run(["-n", "-f", fmt, "МО"]))
+
+    def test_windows_1251_byte_for_byte(self):
+        state = ("МОА, МОБ, МОВ, МОГ, МОД, МОЕ, МОЖ, МОЗ, МОИ, МОК, МОЛ, МОМ, МОН, МОО, МОП, "
+                 "МОР, МОС, МОТ, МОУ, МОФ, МОХ, МОЦ, МОЧ, МОШ, МОЩ, МОЭ, МОЮ, МОЯ")
+        private = ("аМО, бМО, вМО, гМО, дМО, еМО, жМО, зМО, иМО, кМО, лМО, мМО, нМО, оМО, пМО, "
+                   "рМО, сМО, тМО, уМО, фМО, хМО, цМО, чМО, шМО, эМО, юМО, яМО")
+        code, out, err = run(["--encoding=windows-1251"], cp1251("мо\r\n"))
+        self.assertEqual((code, out, err), (0, cp1251(f"{state}\n{private}\n"), b""))
+
+    def test_every_byte_pair_in_both_encodings(self):
+        """Every pair of bytes that can stand on a line, through Windows-1251
+        and through UTF-8: the same characters, in every format."""
+        pairs = [bytes([a, b]) for a in range(256) for b in range(256)
+                 if not {a, b} & {0x09, 0x0A, 0x0D}]
+        as_1251 = b"".join(p + b"\n" for p in pairs)
+        as_utf8 = from_cp1251(as_1251).encode()
+        for fmt in ("text", "csv", "tsv", "json"):
+            with self.subTest(fmt):
+                code8, out8, err8 = run(["-f", fmt], as_utf8)
+                code1, out1, err1 = run(["-f", fmt, "-e", "windows-1251"], as_1251)
+                self.assertEqual((code8, err8, code1, err1), (0, b"", 0, b""))
+                if fmt == "json":
+                    self.assertTrue(out1.isascii())
+                    self.assertEqual([json.loads(l) for l in out1.splitlines()],
+                                     [json.loads(l) for l in out8.decode().splitlines()])
+                else:
+                    self.assertEqual(from_cp1251(out1).encode(), out8)
+
+
+class BadInput(unittest.TestCase):
+    """Rejections, each with its message and the exit status, the rest written."""
+
+    CASES = [
+        # name, arguments, standard input, pairs written, messages, exit status
+        ("three characters", [], "МОА\nЛА\n", ["ЛА"], ["line 1: 3 characters, not a pair"], 1),
+        ("one character", [], "ЛА\nМ\n", ["ЛА"], ["line 2: 1 character, not a pair"], 1),
+        ("blank lines and CR LF", [], "\r\n\nЛА\r\n\n\nМО", ["ЛА", "МО"], [], 0),
+        ("byte-order mark", [], "\ufeffЛА\r\n", ["ЛА"], [], 0),
+        ("overlong", [], b"\xc0\xafA\n" + "ЛА\n".encode(), ["ЛА"], ["line 1: invalid UTF-8 at byte 1"], 1),
+        ("stray continuation", [], b"\xd0\x9c\x80\n", [], ["line 1: invalid UTF-8 at byte 3"], 1),
+        ("truncated", [], b"\xd0\x9c\xd0\n", [], ["line 1: invalid UTF-8 at byte 3"], 1),
+        ("surrogate", [], b"\xed\xa0\x80\xd0\x9c\n", [], ["line 1: invalid UTF-8 at byte 1"], 1),
+        ("no Windows-1251 byte", [], "中М\né1\n", [],
+         ["line 1: a character with no Windows-1251 byte",
+          "line 2: a character with no Windows-1251 byte"], 1),
+        ("tab", [], "М\t\n", [], ["line 1: a tab or line break in a pair"], 1),
+        ("carriage return inside", [], "\rМ\n", [], ["line 1: a tab or line break in a pair"], 1),
+        ("NUL bytes", [], b"\x00\xd0\x9c\n\x00\x00\x00\n\x00\n" + "ЛА\n".encode(), ["\x00М", "ЛА"],
+         ["line 2: 3 characters, not a pair", "line 3: 1 character, not a pair"], 1),
+        ("arguments", ["МО", "МОА", "", "ЛА"], "", ["МО", "ЛА"],
+         ["argument 2: 3 characters, not a pair", "argument 3: 0 characters, not a pair"], 1),
+        ("invalid UTF-8 argument", [b"\xff\xfe"], "", [], ["argument 1: invalid UTF-8 at byte 1"], 1),
+        ("standard input between arguments", ["МО", "-", "ЛА"], "АБ\nМ\n", ["МО", "АБ", "ЛА"],
+         ["line 2: 1 character, not a pair"], 1),
+        ("a pair after --", ["--", "-1"], "", ["-1"], [], 0),
+        ("Windows-1251: every byte a character", ["-e", "windows-1251"], b"\xcc\xce\n\x98\xff\n",
+         ["МО", "\x98я"], [], 0),
+        ("Windows-1251: three bytes", ["-e", "windows-1251"], b"\xcc\xce\xc0\n", [],
+         ["line 1: 3 characters, not a pair"], 1),
+    ]
+
+    def test_rejections(self):
+        for name, args, stdin, pairs, messages, status in self.CASES:
+            with self.subTest(name):
+                code, out, err = run(["-f", "json", *args], stdin)
+                decode = from_cp1251 if "windows-1251" in args else bytes.decode
+                written = [json.loads(decode(l))["pair"] for l in out.splitlines()]
+                self.assertEqual(written, pairs)
+                self.assertEqual(err.decode().splitlines(),
+                                 [f"larviks-series: {m}" for m in messages])
+                self.assertEqual(code, status)
+
+    USAGE = [
+        (["--bogus"], "unknown option 'bogus'"),
+        (["-x"], "unknown option 'x'"),
+        (["-f", "xml"], "invalid format 'xml': text, csv, tsv or json"),
+        (["--format"], "missing value after '--format'"),
+        (["--encoding=koi8-r"], "invalid encoding 'koi8-r': utf-8 or windows-1251"),
+        (["--all", "МО"], "--all takes no pairs"),
+    ]
+
+    def test_usage_errors(self):
+        for args, message in self.USAGE:
+            with self.subTest(" ".join(args)):
+                code, out, err = run(args, "МО\n")
+                self.assertEqual((code, out), (2, b""))
+                self.assertEqual(err.decode().splitlines(),
+                                 [f"larviks-series: {message}",
+                                  "Try 'larviks-series --help' for more information."])
+
+    def test_long_line_in_flat_memory(self):
+        with tempfile.TemporaryDirectory() as work:
+            small, big = os.path.join(work, "small"), os.path.join(work, "big")
+            with open(small, "wb") as f:
+                f.write("МО\n".encode())
+            with open(big, "wb") as f:
+                f.write("МО\n".encode() + "Ж".encode() * (5 << 19) + b"\nxy")
+            base, code, err = peak_rss_kib([], small)
+            self.assertEqual((code, err), (0, b""))
+            peak, code, err = peak_rss_kib([], big)
+            self.assertEqual(err, b"larviks-series: line 2: over 256 bytes, not a pair\n")
+            self.assertEqual(code, 1)
+            self.assertLess(peak - base, 1024, f"{base} KiB for one pair, {peak} KiB with 5 MB")
+            with open(big, "rb") as f:
+                self.assertEqual(len(run([], f.read())[1].splitlines()), 4)
+
+
+class Streams(unittest.TestCase):
+    def test_write_error_reported_once(self):
+        for args, stdin in ((["--all"], b""), ([], "МО\n".encode() * 100000)):
+            with self.subTest(" ".join(args) or "standard input"):
+                with open("/dev/full", "wb") as full:
+                    p = subprocess.run([PROGRAM, *args], input=stdin, stdout=full,
+                                       stderr=subprocess.PIPE, check=False)
+                self.assertEqual(p.stderr, b"larviks-series: write error: No space left on device\n")
+                self.assertEqual(p.returncode, 1)
+
+    def test_closed_pipe_ends_quietly(self):
+        p = subprocess.run(f"'{PROGRAM}' --all -f csv | head -n 1", shell=True, capture_output=True,
+                           check=False)
+        self.assertEqual((p.stdout, p.stderr), (b"pair,prefix,kind,series\r\n", b""))
+        p = subprocess.Popen([PROGRAM, "--all"], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        p.stdout.readline()
+        p.stdout.close()
+        self.assertIn(p.wait(timeout=10), (0, -signal.SIGPIPE))
+        self.assertEqual(p.stderr.read(), b"")
+        p.stderr.close()
+
+    def test_output_before_input_ends(self):
+        p = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        try:
+            p.stdin.write("МО\n".encode())
+            p.stdin.flush()
+            ready, _, _ = select.select([p.stdout], [], [], 10)
+            self.assertTrue(ready, "no output while the input stays open")
+            self.assertTrue(p.stdout.readline().decode().startswith("МОА, "))
+        finally:
+            p.stdin.close()
+            p.stdout.close()
+            p.wait(timeout=10)
+
+
+class Program(unittest.TestCase):
+    def test_version_and_help(self):
+        self.assertEqual(run(["--version"]), (0, b"larviks-series 1.2\n", b""))
+        code, out, err = run(["--help"])
+        self.assertEqual((code, err), (0, b""))
+        self.assertTrue(out.startswith(b"Usage: larviks-series [OPTION]... [PAIR]...\n"))
+        for option in ("--all", "--lowercase", "--no-commas", "--format=FORMAT",
+                       "--encoding=ENCODING", "--help", "--version"):
+            self.assertIn(option.encode(), out)
+
+    def test_links_qt_core_only(self):
+        dynamic = subprocess.run(["readelf", "-d", PROGRAM], capture_output=True, check=True,
+                                 text=True).stdout
+        needed = [l.split("[")[1].rstrip("]") for l in dynamic.splitlines() if "(NEEDED)" in l]
+        self.assertIn("libQt6Core.so.6", needed)
+        self.assertEqual([n for n in needed if n.startswith("libQt") and "Core" not in n], [])
+
+
+if __name__ == "__main__":
+    PROGRAM, DATA = sys.argv[1], sys.argv[2]
+    unittest.main(argv=[sys.argv[0], *sys.argv[3:]], verbosity=2)

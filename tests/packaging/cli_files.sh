@@ -1,0 +1,48 @@
+#!/bin/sh
+# What larviks-series brings to an installed tree: the program, its manual page rendering
+# without a warning, and a bash completion that completes its options and their values.
+#   cli_files.sh ROOT MANUAL-PAGE VERSION      (ROOT holds bin/ and share/)
+set -eu
+root=$1
+page=$2
+version=$3
+fail() { echo "FAIL: $*" >&2; exit 1; }
+expect_eq() { [ "$2" = "$3" ] || fail "$1: expected '$3', got '$2'"; }
+
+expect_eq "larviks-series --version" "$("$root/bin/larviks-series" --version)" \
+  "larviks-series $version"
+
+# man -l with groff's warnings on: nothing on standard error, and the sections that
+# help2man made from --help.
+warnings=$(mktemp)
+trap 'rm -f "$warnings"' EXIT
+rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>"$warnings") ||
+  fail "man -l $page failed"
+[ ! -s "$warnings" ] || { cat "$warnings" >&2; fail "man -l $page warned"; }
+for heading in NAME SYNOPSIS DESCRIPTION OPTIONS EXAMPLES; do
+  printf '%s\n' "$rendered" | grep -qx "$heading" || fail "the manual page has no $heading"
+done
+printf '%s\n' "$rendered" | grep -q -- '--encoding=ENCODING' || fail "the manual page lacks --encoding"
+printf '%s\n' "$rendered" | grep -q -- '\$ larviks-series МО$' || fail "the manual page lost its Cyrillic"
+
+# The completion, as bash runs it: words so far, the one under the cursor last.
+completion=$root/share/bash-completion/completions/larviks-series
+complete_words() {
+  bash -c '. "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1))
+           _larviks_series 2>/dev/null; printf "%s\n" "${COMPREPLY[@]}"' - "$completion" "$@"
+}
+while IFS='|' read -r words expected; do
+  # shellcheck disable=SC2086
+  expect_eq "completion of '$words'" "$(complete_words $words | tr '\n' ' ' | sed 's/ $//')" \
+    "$expected"
+done <<EOS
+larviks-series --enc|--encoding=
+larviks-series --format = c|csv
+larviks-series --format =|text csv tsv json
+larviks-series -e w|windows-1251
+larviks-series -f t|text tsv
+larviks-series --no|--no-commas
+EOS
+bash -c '. "$1"; complete -p larviks-series' - "$completion" | grep -q _larviks_series ||
+  fail "the completion is not registered for larviks-series"
+echo "larviks-series files: all checks passed"
