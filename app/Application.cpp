@@ -1,4 +1,4 @@
-#include "Application.h"
+#include "app/Application.h"
 
 #include <QAbstractButton>
 #include <QDateTime>
@@ -27,8 +27,8 @@
 #include <csignal>
 #endif
 
-#include "Cp1251.h"
-#include "Picture.h"
+#include "gui/Cp1251.h"
+#include "gui/Picture.h"
 
 QString ExceptionBoxText(const QString& message) {
   constexpr unsigned char FullStop = 0x2E;

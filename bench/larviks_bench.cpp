@@ -9,11 +9,11 @@
 #include <chrono>
 #include <string>
 
-#include "AllocationCounter.h"
-#include "Application.h"
-#include "MemoryForm.h"
-#include "Series.h"
-#include "Unit1.h"
+#include "bench/AllocationCounter.h"
+#include "app/Application.h"
+#include "tests/support/MemoryForm.h"
+#include "core/Series.h"
+#include "gui/Unit1/Unit1.h"
 
 namespace {
 

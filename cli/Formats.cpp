@@ -1,10 +1,10 @@
-#include "Formats.h"
+#include "cli/Formats.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "Windows1251.h"
+#include "core/Windows1251.h"
 
 namespace {
 

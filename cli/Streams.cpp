@@ -1,4 +1,4 @@
-#include "Streams.h"
+#include "cli/Streams.h"
 
 #include <unistd.h>
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
-#include "Formats.h"
-#include "Series.h"
-#include "Streams.h"
-#include "Windows1251.h"
+#include "cli/Formats.h"
+#include "core/Series.h"
+#include "cli/Streams.h"
+#include "core/Windows1251.h"
 
 namespace {
 

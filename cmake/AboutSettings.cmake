@@ -30,5 +30,6 @@ foreach(setting CREDIT_LINE PAGE_URL FORUM_NAME FORUM_URL GREETING_NAME GREETING
   string(REPLACE "\"" "\\\"" value "${value}")
   set(ABOUT_${setting} "${value}")
 endforeach()
-configure_file(${PROJECT_SOURCE_DIR}/Unit2/AboutSettings.h.in
-               ${PROJECT_BINARY_DIR}/generated/AboutSettings.h @ONLY)
+# Both desktop front-ends and the tests read them from here.
+configure_file(${PROJECT_SOURCE_DIR}/resources/AboutSettings.h.in
+               ${PROJECT_BINARY_DIR}/resources/AboutSettings.h @ONLY)

@@ -5,8 +5,6 @@ include(GNUInstallDirs)
 
 # The reverse-DNS id names the desktop entry, the AppStream component and the icon alike.
 set(LARVIKS_APP_ID "org.example.larviks")
-# Wayland shells match the window to its desktop entry by this name.
-target_compile_definitions(larviks PRIVATE LARVIKS_APP_ID="${LARVIKS_APP_ID}")
 set(LARVIKS_EXECUTABLE "larviks")
 # The desktop entry's and the AppStream component's menu category.
 set(LARVIKS_CATEGORY "Utility")
@@ -18,11 +16,15 @@ if(NOT LARVIKS_HOMEPAGE MATCHES "/$")
   string(APPEND LARVIKS_HOMEPAGE "/")
 endif()
 
-install(TARGETS larviks RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET larviks)
+  # Wayland shells match the window to its desktop entry by this name.
+  target_compile_definitions(larviks PRIVATE LARVIKS_APP_ID="${LARVIKS_APP_ID}")
+  install(TARGETS larviks RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 # Debian looks for the licence under this name; it reads as well anywhere else.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 
-if(NOT WIN32)
+if(TARGET larviks)
   set(LARVIKS_PACKAGING_DIR ${PROJECT_BINARY_DIR}/packaging)
   set(LARVIKS_DESKTOP_FILE ${LARVIKS_PACKAGING_DIR}/${LARVIKS_APP_ID}.desktop)
   set(LARVIKS_METAINFO_FILE ${LARVIKS_PACKAGING_DIR}/${LARVIKS_APP_ID}.metainfo.xml)
@@ -52,15 +54,18 @@ if(NOT WIN32)
   endforeach()
 endif()
 
-if(WIN32)
-  # The icon Explorer shows and the version sheet of larviks.exe; no console window.
-  enable_language(RC)
-  target_sources(larviks PRIVATE ${PROJECT_SOURCE_DIR}/resources/larviks.rc)
-  # rc.exe documents only the working directory and /I as places it finds MAINICON.ico.
-  set_property(SOURCE ${PROJECT_SOURCE_DIR}/resources/larviks.rc APPEND
-               PROPERTY INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR}/resources)
-  set_target_properties(larviks PROPERTIES WIN32_EXECUTABLE ON)
-endif()
+# The Windows resources (icon and version sheet), with the version filled in.
+set(LARVIKS_VERSION_NUMBERS "${PROJECT_VERSION_MAJOR}")
+foreach(part MINOR PATCH TWEAK)
+  if("${PROJECT_VERSION_${part}}" STREQUAL "")
+    string(APPEND LARVIKS_VERSION_NUMBERS ",0")
+  else()
+    string(APPEND LARVIKS_VERSION_NUMBERS ",${PROJECT_VERSION_${part}}")
+  endif()
+endforeach()
+set(LARVIKS_RESOURCES ${PROJECT_SOURCE_DIR}/resources)
+configure_file(${PROJECT_SOURCE_DIR}/resources/larviks.rc.in ${PROJECT_BINARY_DIR}/resources/larviks.rc
+               @ONLY)
 
 # Nothing links the xcb platform plugin, so shlibdeps cannot see it, and without it the
 # program cannot start on X11. It ships with libqt6gui6 on Debian 12 but in
@@ -138,6 +143,6 @@ endif()
 
 include(CPack)
 
-if(BUILD_TESTING AND NOT WIN32)
+if(BUILD_TESTING AND TARGET larviks)
   add_subdirectory(${PROJECT_SOURCE_DIR}/tests/packaging ${PROJECT_BINARY_DIR}/tests/packaging)
 endif()

@@ -318,7 +318,7 @@ class Streams(unittest.TestCase):
 
 class Program(unittest.TestCase):
     def test_version_and_help(self):
-        self.assertEqual(run(["--version"]), (0, b"larviks-series 1.2\n", b""))
+        self.assertEqual(run(["--version"]), (0, b"larviks-series " + VERSION.encode() + b"\n", b""))
         code, out, err = run(["--help"])
         self.assertEqual((code, err), (0, b""))
         self.assertTrue(out.startswith(b"Usage: larviks-series [OPTION]... [PAIR]...\n"))
@@ -335,5 +335,5 @@ class Program(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM, DATA = sys.argv[1], sys.argv[2]
-    unittest.main(argv=[sys.argv[0], *sys.argv[3:]], verbosity=2)
+    PROGRAM, DATA, VERSION = sys.argv[1], sys.argv[2], sys.argv[3]
+    unittest.main(argv=[sys.argv[0], *sys.argv[4:]], verbosity=2)

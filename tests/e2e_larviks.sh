@@ -1,11 +1,16 @@
 #!/bin/sh
 # End to end: the real program on its own Xvfb, driven as a user drives it; first with
 # no window manager, then under openbox for what only a window manager shows.
-#   e2e_larviks.sh PATH-TO-LARVIKS SOURCE-DIR QT-PLUGIN-DIR
+#   e2e_larviks.sh PATH-TO-LARVIKS SOURCE-DIR QT-PLUGIN-DIR VERSION SITE-URL
 set -eu
 larviks=$1
 source_dir=$2
 plugins=$3
+version=$4
+site_url=$5
+# The main window's title, as a pattern and as it reads.
+title_pattern="Ларвикс $(echo "$version" | sed 's/\./\\./g')"
+title="Ларвикс $version"
 . "$source_dir/scripts/lib/xvfb.sh"
 
 begin_session
@@ -115,8 +120,8 @@ expect_exit() {
 
 "$larviks" -style windows -reverse >"$work/out.log" 2>&1 &
 pid=$!
-main=$(wait_window "Ларвикс 1\.2") || fail "the main window never showed"
-expect_eq "title" "$(xdotool getwindowname "$main")" "Ларвикс 1.2"
+main=$(wait_window "$title_pattern") || fail "the main window never showed"
+expect_eq "title" "$(xdotool getwindowname "$main")" "$title"
 xwininfo -id "$main" | grep -q 'Width: 932' || fail "main window width"
 xwininfo -id "$main" | grep -q 'Height: 252' || fail "main window height"
 xprop -id "$main" _NET_WM_ICON | grep -q 'Icon (32 x 27)' || fail "window icon is not 32 x 27"
@@ -168,7 +173,7 @@ xprop -id "$about" _NET_WM_ICON | grep -q 'Icon (32 x 27)' || fail "About window
 # The site link: About window + frame (2, 0) + label (58, 142), a little inside.
 xdotool mousemove 465 442 click 1
 for _ in $(seq 40); do [ -s "$work/opened" ] && break; sleep 0.05; done
-expect_eq "opened addresses" "$(cat "$work/opened")" "https://example.org/"
+expect_eq "opened addresses" "$(cat "$work/opened")" "$site_url"
 
 close_about alt+Cyrillic_ze
 
@@ -181,14 +186,14 @@ exit_by_alt_x
 # A hang-up ignored at start (nohup) stays ignored; otherwise it ends the program cleanly.
 (trap '' HUP && exec "$larviks") >"$work/nohup.log" 2>&1 &
 pid=$!
-main=$(wait_window "Ларвикс 1\.2") || fail "the main window never showed with SIGHUP ignored"
+main=$(wait_window "$title_pattern") || fail "the main window never showed with SIGHUP ignored"
 kill -HUP "$pid"
 sleep 0.5
 kill -0 "$pid" 2>/dev/null || fail "SIGHUP ended a program started with it ignored"
 end_by_signal TERM
 "$larviks" >"$work/hup.log" 2>&1 &
 pid=$!
-main=$(wait_window "Ларвикс 1\.2") || fail "the main window never showed"
+main=$(wait_window "$title_pattern") || fail "the main window never showed"
 end_by_signal HUP
 
 # Without Qt's translations the program still starts, in English.
@@ -197,7 +202,7 @@ cp "$larviks" "$work/no-texts/larviks"
 printf '[Paths]\nPlugins=%s\nTranslations=%s\n' "$plugins" "$work/none" >"$work/no-texts/qt.conf"
 "$work/no-texts/larviks" >"$work/no-texts.log" 2>&1 &
 pid=$!
-main=$(wait_window "Ларвикс 1\.2") ||
+main=$(wait_window "$title_pattern") ||
   { cat "$work/no-texts.log" >&2; fail "without Qt's translations the program did not start"; }
 end_by_signal TERM
 
@@ -210,7 +215,7 @@ screen_height=${screen#* }
 
 "$larviks" >"$work/openbox-run.log" 2>&1 &
 pid=$!
-main=$(wait_window "Ларвикс 1\.2") || fail "the main window never showed under openbox"
+main=$(wait_window "$title_pattern") || fail "the main window never showed under openbox"
 # Centred frame and all, where it was first mapped: no jump afterwards.
 placed=$(frame_of "$main")
 sleep 0.5
@@ -272,7 +277,7 @@ exit_by_alt_x
 # At twice the scale the window is wider than the screen: its top-left stays on it.
 QT_SCALE_FACTOR=2 "$larviks" >"$work/scaled.log" 2>&1 &
 pid=$!
-main=$(wait_window "Ларвикс 1\.2") || fail "the main window never showed at 2x"
+main=$(wait_window "$title_pattern") || fail "the main window never showed at 2x"
 # shellcheck disable=SC2046
 set -- $(frame_of "$main")
 [ "$3" -gt "$screen_width" ] || fail "at 2x the window ($3 wide) fits the screen: no test"

@@ -1,10 +1,10 @@
 #include <QTest>
 #include <string>
 
-#include "FinalStates.h"
-#include "MemoryForm.h"
-#include "Series.h"
-#include "TestText.h"
+#include "tests/support/FinalStates.h"
+#include "tests/support/MemoryForm.h"
+#include "core/Series.h"
+#include "tests/support/TestText.h"
 
 Q_DECLARE_METATYPE(std::string)
 

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <stdexcept>
 
-#include "GuiTest.h"
+#include "tests/support/GuiTest.h"
 
 class TestExceptionBox : public QObject {
   Q_OBJECT

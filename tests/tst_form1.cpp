@@ -17,11 +17,11 @@
 #include <csignal>
 #include <memory>
 
-#include "FinalStates.h"
-#include "GuiTest.h"
-#include "Image.h"
-#include "Series.h"
-#include "TestText.h"
+#include "tests/support/FinalStates.h"
+#include "tests/support/GuiTest.h"
+#include "gui/Image.h"
+#include "core/Series.h"
+#include "tests/support/TestText.h"
 
 namespace {
 
@@ -137,7 +137,7 @@ void TestForm1::groupBoxesAsFusionDrawsThem() {
 }
 
 void TestForm1::startsEmptyCentredAndFixed() {
-  QCOMPARE(Form1->windowTitle(), U("Ларвикс 1.2"));
+  QCOMPARE(Form1->windowTitle(), U("Ларвикс " LARVIKS_VERSION));
   QCOMPARE(Form1->size(), QSize(932, 252));
   QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
   QVERIFY(!(Form1->windowFlags() & Qt::WindowMaximizeButtonHint));

@@ -11,9 +11,10 @@
 #include <functional>
 #include <memory>
 
-#include "GuiTest.h"
-#include "Picture.h"
-#include "RxLabel.h"
+#include "tests/support/GuiTest.h"
+#include "gui/Picture.h"
+#include "gui/RxLabel.h"
+#include "resources/AboutSettings.h"
 
 // Calls `seen` at the first paint event of the object it filters.
 class FirstPaint : public QObject {
@@ -89,7 +90,7 @@ void TestForm2::shownHiddenAtStartAndFixed() {
   const Qt::WindowFlags flags = Form2->windowFlags();
   QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
   QVERIFY(flags & Qt::WindowCloseButtonHint);
-  QCOMPARE(Form2->Label1->text(), U("Ларвикс, версия 1.2"));
+  QCOMPARE(Form2->Label1->text(), U("Ларвикс, версия " LARVIKS_VERSION));
   QVERIFY(Form2->Label6->text().endsWith(U("работы над ")));
 }
 
@@ -190,10 +191,10 @@ void TestForm2::escapeAndMovesStay() {
 void TestForm2::links_data() {
   QTest::addColumn<QString>("label");
   QTest::addColumn<QUrl>("address");
-  QTest::newRow("program page") << "RxLabel1" << QUrl(U("https://larviks.example.org/"));
-  QTest::newRow("forum") << "RxLabel4" << QUrl(U("https://forum.example.org/"));
-  QTest::newRow("greeted site") << "RxLabel6" << QUrl(U("https://colleagues.example.org/"));
-  QTest::newRow("web site") << "RxLabel7" << QUrl(U("https://example.org/"));
+  QTest::newRow("program page") << "RxLabel1" << QUrl(U(AboutSettings::PageUrl));
+  QTest::newRow("forum") << "RxLabel4" << QUrl(U(AboutSettings::ForumUrl));
+  QTest::newRow("greeted site") << "RxLabel6" << QUrl(U(AboutSettings::GreetingUrl));
+  QTest::newRow("web site") << "RxLabel7" << QUrl(U(AboutSettings::SiteUrl));
 }
 
 // One request per click, of the label's fixed address; the window stays.

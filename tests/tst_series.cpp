@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "Series.h"
-#include "TestText.h"
-#include "Windows1251.h"
+#include "core/Series.h"
+#include "tests/support/TestText.h"
+#include "core/Windows1251.h"
 
 Q_DECLARE_METATYPE(std::string)
 

@@ -4,7 +4,7 @@
 #include <QTest>
 #include <algorithm>
 
-#include "LarviksWeb.h"
+#include "web/src/LarviksWeb.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "MemoryForm.h"
-#include "Series.h"
-#include "Windows1251.h"
+#include "tests/support/MemoryForm.h"
+#include "core/Series.h"
+#include "core/Windows1251.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

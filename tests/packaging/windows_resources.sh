@@ -2,10 +2,11 @@
 # resources/larviks.rc compiled by MinGW's windres, as a Windows build would, and read
 # back: Russian resources, the window icon, and version information that matches the
 # project's version with the Cyrillic names intact (the file is UTF-8 and says so).
-#   windows_resources.sh RC-FILE VERSION
+#   windows_resources.sh RC-FILE VERSION ICON
 set -eu
 rc=$1
 version=$2
+icon=$3
 windres=x86_64-w64-mingw32-windres
 
 work=$(mktemp -d)
@@ -22,7 +23,7 @@ utf16() {
     tr -d ' \n' | sed 's/..../\\x&/g')"
 }
 numbers=$(printf '%s.0.0.0' "$version" | cut -d. -f1-4 | sed 's/\./, /g')
-size=$(identify -format '%w %h' "$(dirname "$rc")/MAINICON.ico")
+size=$(identify -format "%w %h" "$icon")
 width=${size% *}
 height=${size#* }
 icon_size=$(printf '"\\%03o\\%03o\\000\\000", 1, 24,' "$width" "$height")

@@ -1,11 +1,11 @@
 // The series core for the web page: the update cycle over a prefix box held
 // in memory as UTF-16, the text a browser hands over.
-#include "LarviksWeb.h"
+#include "web/src/LarviksWeb.h"
 
 #include <string>
 
-#include "SeriesForm.h"
-#include "Windows1251.h"
+#include "core/SeriesForm.h"
+#include "core/Windows1251.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Desktop.h"
+#include "gui/Desktop.h"
 
 #include <QGuiApplication>
 #include <QMargins>

@@ -1,8 +1,8 @@
-#include "SeriesForm.h"
+#include "core/SeriesForm.h"
 
 #include <algorithm>
 
-#include "Series.h"
+#include "core/Series.h"
 
 void TSeriesForm::UpdateSeriesLists() {
   struct DepthGuard {

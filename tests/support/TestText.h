@@ -6,7 +6,7 @@
 #include <QTest>
 #include <string>
 
-#include "Cp1251.h"
+#include "gui/Cp1251.h"
 
 inline std::string W(const char* utf8) { return ToCp1251(QString::fromUtf8(utf8)); }
 

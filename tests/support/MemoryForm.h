@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "SeriesForm.h"
+#include "core/SeriesForm.h"
 
 class TMemoryForm : public TSeriesForm {
  public:

@@ -8,18 +8,17 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "Application.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "app/Application.h"
+#include "app/Larviks.h"
+#include "gui/Unit1/Unit1.h"
+#include "gui/Unit2/Unit2.h"
 
 // Run by hand, a test needs no display: Qt's offscreen platform unless told otherwise.
 #define LARVIKS_GUI_TEST_MAIN(TestClass)                                                        \
   int main(int argc, char** argv) {                                                             \
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen"); \
     TApplication application(argc, argv);                                                       \
-    application.SetTitle(QStringLiteral("Ларвикс"));                                            \
-    application.CreateForm(Form1);                                                              \
-    application.CreateForm(Form2);                                                              \
+    CreateLarviks(application);                                                                 \
     TestClass test;                                                                             \
     QTEST_SET_MAIN_SOURCE_PATH                                                                  \
     return QTest::qExec(&test, argc, argv);                                                     \

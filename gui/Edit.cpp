@@ -1,4 +1,4 @@
-#include "Edit.h"
+#include "gui/Edit.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

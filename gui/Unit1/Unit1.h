@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <string>
 
-#include "SeriesForm.h"
+#include "core/SeriesForm.h"
 #include "ui_TForm1.h"
 
 class QLineEdit;
@@ -15,9 +15,14 @@ class TForm1 : public QWidget, public TSeriesForm, public Ui::TForm1 {
  public:
   explicit TForm1(QWidget* parent = nullptr);
 
+ signals:
+  // The About and Exit commands, carried out by whoever owns the windows.
+  void AboutRequested();
+  void ExitRequested();
+
  public slots:
-  void Button3Click();
-  void Button2Click();
+  void Button3Click() { emit ExitRequested(); }
+  void Button2Click() { emit AboutRequested(); }
   void Edit1Change() { TSeriesForm::Edit1Change(); }
   void CheckBox1Click() { TSeriesForm::CheckBox1Click(); }
   void CheckBox2Click() { TSeriesForm::CheckBox2Click(); }

@@ -1,4 +1,4 @@
-#include "Series.h"
+#include "core/Series.h"
 
 #include <array>
 #include <cstddef>

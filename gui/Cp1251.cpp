@@ -1,4 +1,4 @@
-#include "Cp1251.h"
+#include "gui/Cp1251.h"
 
 std::string ToCp1251(QStringView text) {
   return Cp1251FromUtf16(std::u16string_view(text.utf16(), static_cast<std::size_t>(text.size())));

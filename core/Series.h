@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "Windows1251.h"
+#include "core/Windows1251.h"
 
 struct TSeriesOptions {
   bool Lowercase = false;  // prefix and third letters written small

@@ -1,4 +1,4 @@
-#include "RxLabel.h"
+#include "gui/RxLabel.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -1,9 +1,7 @@
-#include "Unit1.h"
+#include "gui/Unit1/Unit1.h"
 
-#include "Application.h"
-#include "Cp1251.h"
-#include "Desktop.h"
-#include "Unit2.h"
+#include "gui/Cp1251.h"
+#include "gui/Desktop.h"
 
 TForm1* Form1 = nullptr;
 
@@ -22,17 +20,6 @@ void TForm1::showEvent(QShowEvent* event) {
     PlaceCentred(this);
   }
   QWidget::showEvent(event);
-}
-
-void TForm1::Button3Click() { TApplication::Terminate(); }
-
-void TForm1::Button2Click() {
-  if (!Form2) return;
-  // A window manager may let the user minimise it alone; it comes back too.
-  Form2->setWindowState(Form2->windowState() & ~Qt::WindowMinimized);
-  Form2->show();
-  Form2->raise();
-  Form2->activateWindow();
 }
 
 std::string TForm1::Edit1Text() const { return ToCp1251(Edit1->text()); }

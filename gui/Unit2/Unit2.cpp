@@ -1,12 +1,12 @@
-#include "Unit2.h"
+#include "gui/Unit2/Unit2.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QShowEvent>
 #include <QUrl>
 
-#include "AboutSettings.h"
-#include "Desktop.h"
+#include "resources/AboutSettings.h"
+#include "gui/Desktop.h"
 
 TForm2* Form2 = nullptr;
 
@@ -49,6 +49,14 @@ void TForm2::showEvent(QShowEvent* event) {
 void TForm2::closeEvent(QCloseEvent* event) {
   event->ignore();
   hide();
+}
+
+void TForm2::ShowInFront() {
+  // A window manager may let the user minimise it alone; it comes back too.
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
 }
 
 void TForm2::Button1Click() { close(); }

@@ -1,4 +1,4 @@
-#include "MemoryForm.h"
+#include "tests/support/MemoryForm.h"
 
 void TMemoryForm::WriteEdit1(const std::string& text) {
   if (text == Edit1) return;

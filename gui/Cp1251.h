@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "Windows1251.h"
+#include "core/Windows1251.h"
 
 // A character with no Windows-1251 byte becomes '?', as in an ANSI edit box.
 std::string ToCp1251(QStringView text);

@@ -12,6 +12,9 @@ class TForm2 : public QWidget, public Ui::TForm2 {
   explicit TForm2(QWidget* parent = nullptr);
 
  public slots:
+  // Shows the window, or brings it back in front when it is already showing.
+  void ShowInFront();
+
   void Button1Click();
   void RxLabel1Click();
   void RxLabel4Click();

@@ -1,8 +1,8 @@
-#include "Image.h"
+#include "gui/Image.h"
 
 #include <QPixmap>
 
-#include "Picture.h"
+#include "gui/Picture.h"
 
 void TImage::setPicture(const QString& file) {
   Picture_ = file;
