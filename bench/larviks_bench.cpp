@@ -9,11 +9,11 @@
 #include <chrono>
 #include <string>
 
-#include "bench/AllocationCounter.h"
 #include "app/Application.h"
-#include "tests/support/MemoryForm.h"
+#include "bench/AllocationCounter.h"
 #include "core/Series.h"
 #include "gui/Unit1/Unit1.h"
+#include "tests/support/MemoryForm.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "core/Series.h"
 #include "cli/Streams.h"
+#include "core/Series.h"
 
 enum class TFormat { Text, Csv, Tsv, Json };
 enum class TEncoding { Utf8, Windows1251 };

@@ -14,8 +14,8 @@
 #include <string_view>
 
 #include "cli/Formats.h"
-#include "core/Series.h"
 #include "cli/Streams.h"
+#include "core/Series.h"
 #include "core/Windows1251.h"
 
 namespace {

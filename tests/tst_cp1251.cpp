@@ -3,8 +3,8 @@
 #include <QTest>
 #include <optional>
 
-#include "gui/Cp1251.h"
 #include "core/Windows1251.h"
+#include "gui/Cp1251.h"
 
 Q_DECLARE_METATYPE(std::optional<std::size_t>)
 

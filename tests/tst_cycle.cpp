@@ -1,9 +1,9 @@
 #include <QTest>
 #include <string>
 
+#include "core/Series.h"
 #include "tests/support/FinalStates.h"
 #include "tests/support/MemoryForm.h"
-#include "core/Series.h"
 #include "tests/support/TestText.h"
 
 Q_DECLARE_METATYPE(std::string)

@@ -17,10 +17,10 @@
 #include <csignal>
 #include <memory>
 
+#include "core/Series.h"
+#include "gui/Image.h"
 #include "tests/support/FinalStates.h"
 #include "tests/support/GuiTest.h"
-#include "gui/Image.h"
-#include "core/Series.h"
 #include "tests/support/TestText.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <functional>
 #include <memory>
 
-#include "tests/support/GuiTest.h"
 #include "gui/Picture.h"
 #include "gui/RxLabel.h"
 #include "resources/AboutSettings.h"
+#include "tests/support/GuiTest.h"
 
 // Calls `seen` at the first paint event of the object it filters.
 class FirstPaint : public QObject {

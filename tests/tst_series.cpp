@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "core/Series.h"
-#include "tests/support/TestText.h"
 #include "core/Windows1251.h"
+#include "tests/support/TestText.h"
 
 Q_DECLARE_METATYPE(std::string)
 

@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <random>
 
+#include "core/Series.h"
 #include "gui/Cp1251.h"
 #include "tests/support/GuiTest.h"
-#include "core/Series.h"
 
 namespace {
 

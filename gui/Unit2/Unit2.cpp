@@ -5,8 +5,8 @@
 #include <QShowEvent>
 #include <QUrl>
 
-#include "resources/AboutSettings.h"
 #include "gui/Desktop.h"
+#include "resources/AboutSettings.h"
 
 TForm2* Form2 = nullptr;
 

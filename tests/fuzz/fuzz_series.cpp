@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/support/MemoryForm.h"
 #include "core/Series.h"
 #include "core/Windows1251.h"
+#include "tests/support/MemoryForm.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

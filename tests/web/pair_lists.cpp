@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "tests/support/MemoryForm.h"
 #include "core/Windows1251.h"
+#include "tests/support/MemoryForm.h"
 
 namespace {
 
