@@ -38,8 +38,9 @@ const browser = await launchChromium();
 
 async function startUp(file) {
   const session = await openPage(browser, new URL(file, server.url).href, { waitForCore: false });
+  let time;
   try {
-    return await session.page.evaluate(async (withElement) => {
+    time = await session.page.evaluate(async (withElement) => {
       const loaded = () => performance.getEntriesByType('navigation')[0]?.loadEventEnd || 0;
       for (;;) {
         const mark = performance.getEntriesByName('larviks-series:first-lists')[0];
@@ -48,9 +49,10 @@ async function startUp(file) {
       }
     }, file === 'with.html');
   } finally {
-    if (session.problems.length) throw new Error(session.problems.join('\n'));
     await session.close();
   }
+  if (session.problems.length) throw new Error(session.problems.join('\n'));
+  return time;
 }
 
 try {

@@ -11,6 +11,7 @@ site_url=$5
 # The main window's title, as a pattern and as it reads.
 title_pattern="Ларвикс $(echo "$version" | sed 's/\./\\./g')"
 title="Ларвикс $version"
+# shellcheck source=scripts/lib/xvfb.sh
 . "$source_dir/scripts/lib/xvfb.sh"
 
 begin_session

@@ -6,6 +6,7 @@ set -eu
 source_dir=$1
 probe=$2
 shift 2
+# shellcheck source=scripts/lib/xvfb.sh
 . "$source_dir/scripts/lib/xvfb.sh"
 begin_session
 start_xvfb "$work" || fail "no Xvfb"

@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # Sourced by the scripts and tests that need a real X server of their own.
 # Window titles are matched as regular expressions: escape their dots.
 #   start_xvfb DIR   starts Xvfb on a free display, exports DISPLAY, a private
@@ -20,7 +21,7 @@ start_xvfb() {
       _tries=0
       while [ "$_tries" -lt 100 ] && kill -0 "$xvfb_pid" 2>/dev/null; do
         if xdpyinfo -display ":$_n" >/dev/null 2>&1; then
-          mkdir -p -m 700 "$_dir/xdg-runtime"
+          mkdir -p "$_dir/xdg-runtime" && chmod 700 "$_dir/xdg-runtime"
           export DISPLAY=":$_n" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$_dir/xdg-runtime"
           return 0
         fi

@@ -10,6 +10,7 @@ id=$3
 version=$4
 homepage=$5
 here=$(dirname "$0")
+# shellcheck source=scripts/lib/xvfb.sh
 . "$source/scripts/lib/xvfb.sh"
 
 begin_session

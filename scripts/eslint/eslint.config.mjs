@@ -1,0 +1,22 @@
+// scripts/lint's JavaScript rules: ESLint's recommended set, with the globals
+// of the place each script runs in.
+import js from '@eslint/js';
+import globals from 'globals';
+
+export default [
+  { ignores: ['web/larviks-series.js', '**/node_modules/', 'build/'] },
+  js.configs.recommended,
+  {
+    files: ['web/src/**/*.js'],
+    languageOptions: { sourceType: 'script', globals: { ...globals.browser } },
+  },
+  {
+    files: ['**/*.mjs'],
+    languageOptions: { sourceType: 'module', globals: { ...globals.node, ...globals.browser } },
+  },
+  {
+    // Functions that the tests run inside the page see what the page defines.
+    files: ['tests/web/**/*.mjs'],
+    languageOptions: { globals: { LarviksSeries: 'readonly', axe: 'readonly' } },
+  },
+];
