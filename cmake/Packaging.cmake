@@ -54,19 +54,6 @@ if(TARGET larviks)
   endforeach()
 endif()
 
-# The Windows resources (icon and version sheet), with the version filled in.
-set(LARVIKS_VERSION_NUMBERS "${PROJECT_VERSION_MAJOR}")
-foreach(part MINOR PATCH TWEAK)
-  if("${PROJECT_VERSION_${part}}" STREQUAL "")
-    string(APPEND LARVIKS_VERSION_NUMBERS ",0")
-  else()
-    string(APPEND LARVIKS_VERSION_NUMBERS ",${PROJECT_VERSION_${part}}")
-  endif()
-endforeach()
-set(LARVIKS_RESOURCES ${PROJECT_SOURCE_DIR}/resources)
-configure_file(${PROJECT_SOURCE_DIR}/resources/larviks.rc.in ${PROJECT_BINARY_DIR}/resources/larviks.rc
-               @ONLY)
-
 # Nothing links the xcb platform plugin, so shlibdeps cannot see it, and without it the
 # program cannot start on X11. It ships with libqt6gui6 on Debian 12 but in
 # qt6-qpa-plugins elsewhere: OUT is its package when that is not Qt Gui's own.

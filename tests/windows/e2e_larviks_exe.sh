@@ -1,0 +1,169 @@
+#!/bin/sh
+# larviks.exe under wine, driven as a user drives it: real keys (the Russian
+# layout) and clicks on an X server of its own under openbox; the boxes read
+# back through the clipboard (Ctrl+Insert: Ctrl with a Cyrillic letter is no
+# Ctrl+C for wine). Every wait is for a state, with a time limit.
+#   e2e_larviks_exe.sh LARVIKS.EXE SOURCE-DIR VERSION SITE-URL
+set -eu
+exe=$1
+source_dir=$2
+version=$3
+site_url=$4
+title_pattern="Ларвикс $(echo "$version" | sed 's/\./\\./g')"
+about_pattern="О программе\.\.\."
+# shellcheck source=scripts/lib/xvfb.sh
+. "$source_dir/scripts/lib/xvfb.sh"
+# shellcheck source=tests/windows/wine.sh
+. "$source_dir/tests/windows/wine.sh"
+
+begin_wine_session
+
+# Places in the main window's client area, from its layout (GroupBox1 at 2, 1).
+click_main() { xdotool mousemove --window "$main" "$1" "$2" click 1; }
+click_edit1() { click_main 262 33; }
+click_checkbox1() { click_main 20 113; }
+click_checkbox2() { click_main 478 113; }
+click_exit() { click_main 813 231; }
+
+chars() { printf '%s' "$1" | wc -m; }
+# "start ... end" of a list and its length in characters.
+expect_list() {
+  case "$2" in "$3"*"$4") ;; *) fail "$1: expected '$3 … $4', got '$2'" ;; esac
+  expect_eq "$1 length" "$(chars "$2")" "$5"
+}
+# Edit1 emptied by keys, as a user empties it.
+empty_edit1() {
+  click_edit1
+  xdotool key --delay 40 Home shift+End BackSpace
+}
+# What Edit1 holds: an empty box is shown by a character typed into it.
+edit1_is() {
+  if [ -z "$2" ]; then
+    xdotool type --delay 40 "ж"
+    expect_eq "$1 (Edit1 was empty: a letter typed stands alone)" "$(copy_with Home shift+End)" "ж"
+  else
+    expect_eq "$1" "$(copy_with Home shift+End)" "$2"
+  fi
+}
+checked1=0
+checked2=0
+set_options() {
+  [ "$checked1" = "$1" ] || { click_checkbox1; checked1=$1; }
+  [ "$checked2" = "$2" ] || { click_checkbox2; checked2=$2; }
+}
+
+run_exe "$exe"
+main=$(wait_window "$title_pattern") || fail "the main window never showed"
+expect_eq "title" "$(xdotool getwindowname "$main")" "Ларвикс $version"
+xwininfo -id "$main" | grep -q 'Width: 932' || fail "main window width"
+xwininfo -id "$main" | grep -q 'Height: 252' || fail "main window height"
+xdotool windowactivate --sync "$main"
+
+# The shared final states, typed into an emptied Edit1 with the options clicked.
+# A tab is white space to read, which would merge an empty field into the next.
+tail -n +5 "$source_dir/tests/data/final_states.tsv" | tr '\t' '|' >"$work/final_states"
+while IFS='|' read -r name typed lower nocommas edit1 s2 e2 n2 s3 e3 n3; do
+  set_options "$lower" "$nocommas"
+  empty_edit1
+  xdotool type --delay 40 "$typed"
+  # Tab enters Edit2 from the keyboard, which selects it all; four more reach Edit3.
+  expect_list "$name: Edit2" "$(copy_with Tab)" "$s2" "$e2" "$n2"
+  expect_list "$name: Edit3" "$(copy_with Tab Tab Tab Tab)" "$s3" "$e3" "$n3"
+  click_edit1
+  edit1_is "$name: Edit1" "$edit1"
+done <"$work/final_states"
+set_options 0 0
+
+# After the write-back the caret stands after the prefix: Backspace takes its last letter.
+empty_edit1
+xdotool type --delay 40 "мо"
+xdotool key --delay 40 BackSpace
+edit1_is "Backspace after the write-back" "М"
+# A third character is refused.
+empty_edit1
+xdotool type --delay 40 "МОС"
+edit1_is "a third character typed" "МО"
+
+# A paste keeps what precedes the first line break, and no more than fits.
+# wine takes a new X clipboard over a moment later: paste until it has.
+paste_until() {
+  for _ in $(seq 40); do
+    empty_edit1
+    xdotool key --delay 40 shift+Insert
+    [ "$(copy_with Home shift+End)" = "$2" ] && return 0
+  done
+  fail "$1: Edit1 never held '$2'"
+}
+printf 'м\r\nо' | xclip -selection clipboard -i
+paste_until "a paste of two lines" "м"
+printf 'москва' | xclip -selection clipboard -i
+paste_until "a paste longer than two characters" "МО"
+
+# About by Alt+п; З alone hides it while its button has the focus, Alt+з too, and
+# Alt+F4 and its close box only hide it.
+xdotool windowactivate --sync "$main"
+xdotool key --delay 40 alt+Cyrillic_pe
+about=$(wait_window "$about_pattern") || fail "Alt+п did not show the About window"
+xdotool key --delay 40 alt+Cyrillic_pe
+[ "$(xdotool search --onlyvisible --name "^$about_pattern\$" | wc -l)" = 1 ] ||
+  fail "two About windows"
+xdotool windowactivate --sync "$about"
+xdotool key --delay 40 Cyrillic_ze
+wait_window "$about_pattern" gone || fail "З did not hide the About window"
+xdotool windowactivate --sync "$main"
+xdotool key --delay 40 alt+Cyrillic_pe
+about=$(wait_window "$about_pattern") || fail "the About window did not come back"
+xdotool windowactivate --sync "$about"
+xdotool key --delay 40 alt+Cyrillic_ze
+wait_window "$about_pattern" gone || fail "Alt+з did not hide the About window"
+xdotool windowactivate --sync "$main"
+xdotool key --delay 40 alt+Cyrillic_pe
+about=$(wait_window "$about_pattern") || fail "the About window did not come back"
+xdotool windowactivate --sync "$about"
+xdotool key --delay 40 alt+F4
+wait_window "$about_pattern" gone || fail "Alt+F4 did not hide the About window"
+kill -0 "$pid" || fail "closing the About window ended the program"
+
+# Escape does nothing there: once a copy made after it comes back, it has been handled.
+xdotool windowactivate --sync "$main"
+xdotool key --delay 40 alt+Cyrillic_pe
+about=$(wait_window "$about_pattern") || fail "the About window did not come back"
+xdotool windowactivate --sync "$about"
+xdotool key --delay 40 Escape
+xdotool windowactivate --sync "$main"
+empty_edit1
+xdotool type --delay 40 "ка"
+edit1_is "after Escape in the About window" "КА"
+xwininfo -id "$about" | grep -q 'IsViewable' || fail "Escape hid the About window"
+
+# The site link (RxLabel7 at 58, 142 in GroupBox1 at 2, 0) opens its address once a click.
+xdotool windowactivate --sync "$about"
+xdotool mousemove --window "$about" 66 148 click 1
+for _ in $(seq 200); do [ -s "$work/opened" ] && break; sleep 0.05; done
+expect_eq "opened addresses" "$(cat "$work/opened")" "$site_url"
+
+# Alt+х ends the program, About showing and all, with exit code 0.
+xdotool windowactivate --sync "$main"
+xdotool key --delay 40 alt+Cyrillic_ha
+expect_exit "exit code after Alt+х"
+
+# The Exit button, the close box (openbox's Alt+F4 asks the window to close, as
+# its close button does) and the end of the session: exit code 0 each.
+run_exe "$exe"
+main=$(wait_window "$title_pattern") || fail "the main window never showed"
+xdotool windowactivate --sync "$main"
+click_exit
+expect_exit "exit code after the Exit button"
+
+run_exe "$exe"
+main=$(wait_window "$title_pattern") || fail "the main window never showed"
+xdotool windowactivate --sync "$main"
+xdotool key --delay 40 alt+F4
+expect_exit "exit code after closing the window"
+
+run_exe "$exe"
+main=$(wait_window "$title_pattern") || fail "the main window never showed"
+"$WINE" wineboot --end-session >>"$work/wine.log" 2>&1
+expect_exit "exit code at the end of the session"
+
+echo "e2e larviks.exe: all checks passed"

@@ -1,0 +1,75 @@
+# Sourced by the Windows tests, after scripts/lib/xvfb.sh: the test prefix that
+# the windows_prefix fixture made (wine_prefix.sh), and a session on an X
+# server of its own under openbox with the Russian keyboard, so that typed
+# Cyrillic reaches wine as it reaches a Windows program.
+#   WINE, WINESERVER, WINEPREFIX   set by the test's environment (CMake)
+#   begin_wine_session   begin_session, Xvfb, openbox, setxkbmap ru, a stand-in
+#                        browser that records every address in $work/opened;
+#                        on exit every wine process of the prefix is ended first
+#   run_exe FILE ARG...  starts a Windows program in the background: $pid
+#   expect_exit WHAT     waits up to 20 s for $pid to end, with exit code 0
+#   copy_with KEY...     the keys that select a box's text, then Ctrl+Insert;
+#                        prints what the clipboard then holds
+
+export WINEDEBUG=-all
+# No Mono or Gecko installers, and no menu entries written into the real $HOME.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export LC_ALL=C.UTF-8
+
+end_wine_session() {
+  "$WINESERVER" -k 2>/dev/null || true
+  "$WINESERVER" -w 2>/dev/null || true
+  end_session
+}
+
+begin_wine_session() {
+  begin_session
+  trap end_wine_session EXIT
+  start_xvfb "$work"
+  # openbox keeps a client connected: an idle Xvfb resets its keymap.
+  start_openbox "$work"
+  setxkbmap ru
+  setxkbmap -query | grep -q '^layout: *ru$' || fail "setxkbmap ru did not take"
+  mkdir "$work/bin"
+  cat >"$work/bin/xdg-open" <<EOS
+#!/bin/sh
+echo "\$*" >>"$work/opened"
+EOS
+  chmod +x "$work/bin/xdg-open"
+  : >"$work/opened"
+  export PATH="$work/bin:$PATH"
+}
+
+run_exe() {
+  "$WINE" "$@" >>"$work/wine.log" 2>&1 &
+  pid=$!
+}
+
+expect_exit() {
+  for _ in $(seq 400); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$pid" 2>/dev/null && fail "$1: the program did not end"
+  _code=0
+  wait "$pid" || _code=$?
+  pid=""
+  expect_eq "$1: exit code" "$_code" 0
+}
+
+
+# The clipboard first holds a text no box can, so that what comes back is new.
+copy_with() {
+  _mark="nothing copied $$ $(date +%s%N)"
+  printf '%s' "$_mark" | xclip -selection clipboard -i
+  xdotool key --delay 40 "$@" ctrl+Insert
+  for _ in $(seq 200); do
+    _got=$(xclip -o -selection clipboard 2>/dev/null || true)
+    if [ "$_got" != "$_mark" ]; then
+      printf '%s\n' "$_got"
+      return 0
+    fi
+    sleep 0.05
+  done
+  fail "nothing came to the clipboard after: $*"
+}

@@ -1,0 +1,214 @@
+#include "win/Form.h"
+
+#include <exception>
+
+#include "win/Application.h"
+#include "win/Controls.h"
+#include "win/Dpi.h"
+#include "win/Text.h"
+
+namespace {
+
+// Control ids start above those that the dialog keys send (IDOK for Enter,
+// IDCANCEL for Escape), so that neither reaches a control's handler.
+constexpr int FirstId = 100;
+
+HFONT MakeFont(const TFontLayout& font, UINT dpi) {
+  // Russian character set: the texts are Russian whatever the system's locale.
+  return CreateFontW(-MulDiv(font.Points, static_cast<int>(dpi), 72), 0, 0, 0,
+                     font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, RUSSIAN_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_DONTCARE, font.Family);
+}
+
+}  // namespace
+
+TForm::~TForm() {
+  if (Handle_) DestroyWindow(Handle_);
+  for (HFONT font : Fonts_) DeleteObject(font);
+}
+
+void TForm::Create(const TFormLayout& layout, const wchar_t* className, DWORD style, DWORD exStyle,
+                   HICON icon, bool centred, POINT place) {
+  Layout_ = &layout;
+  const HINSTANCE instance = Application_.Instance();
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  if (!GetClassInfoExW(instance, className, &wc)) {
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = instance;
+    wc.hIcon = icon;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    wc.lpszClassName = className;
+    RegisterClassExW(&wc);
+  }
+
+  UINT dpi = SystemDpi();
+  const SIZE outer =
+      OuterSize(Scaled(layout.Width, dpi), Scaled(layout.Height, dpi), style, exStyle, dpi);
+  POINT at{Scaled(place.x, dpi), Scaled(place.y, dpi)};
+  if (centred) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& screen = monitor.rcMonitor;
+    at = {screen.left + (screen.right - screen.left - outer.cx) / 2,
+          screen.top + (screen.bottom - screen.top - outer.cy) / 2};
+  }
+  CreateWindowExW(exStyle, className, layout.Caption, style, at.x, at.y, outer.cx, outer.cy,
+                  Application_.Handle(), nullptr, instance, this);
+
+  Controls_.reserve(layout.Controls.size());
+  for (std::size_t i = 0; i < layout.Controls.size(); ++i) {
+    const TControlLayout& control = layout.Controls[i];
+    HWND parent = control.Parent < 0 ? Handle_ : Control(control.Parent);
+    Controls_.push_back(CreateControl(control, parent, FirstId + static_cast<int>(i), instance));
+  }
+  // The tab order is the order of the windows; the frames lie beneath all the
+  // rest, the later above the earlier, and are clipped by what lies above them.
+  for (std::size_t i = 1; i < layout.TabOrder.size(); ++i)
+    SetWindowPos(Control(layout.TabOrder[i]), Control(layout.TabOrder[i - 1]), 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  for (std::size_t i = layout.Controls.size(); i-- > 0;) {
+    if (layout.Controls[i].Kind != TControlKind::GroupBox) continue;
+    SetWindowLongPtrW(Controls_[i], GWL_STYLE,
+                      GetWindowLongPtrW(Controls_[i], GWL_STYLE) | WS_CLIPSIBLINGS);
+    SetWindowPos(Controls_[i], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+
+  // A window on a screen other than the primary one's DPI is sized for its own.
+  if (const UINT own = WindowDpi(Handle_); own != dpi) {
+    dpi = own;
+    const SIZE size =
+        OuterSize(Scaled(layout.Width, dpi), Scaled(layout.Height, dpi), style, exStyle, dpi);
+    SetWindowPos(Handle_, nullptr, 0, 0, size.cx, size.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  ApplyDpi(dpi);
+}
+
+void TForm::ApplyDpi(UINT dpi) {
+  Dpi_ = dpi;
+  std::vector<HFONT> fonts;
+  for (const TFontLayout& font : Layout_->Fonts) fonts.push_back(MakeFont(font, dpi));
+  for (std::size_t i = 0; i < Controls_.size(); ++i) {
+    const auto font = static_cast<std::size_t>(Layout_->Controls[i].Font);
+    SendMessageW(Controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(fonts[font]), FALSE);
+    Place(i);
+  }
+  for (HFONT font : Fonts_) DeleteObject(font);
+  Fonts_ = std::move(fonts);
+  InvalidateRect(Handle_, nullptr, TRUE);
+}
+
+void TForm::Place(std::size_t index) {
+  const TControlLayout& control = Layout_->Controls[index];
+  SIZE size{Scaled(control.Place.Width, Dpi_), Scaled(control.Place.Height, Dpi_)};
+  if (FitsText(control.Kind)) size = TextSize(Controls_[index], control.Kind);
+  SetWindowPos(Controls_[index], nullptr, Scaled(control.Place.Left, Dpi_),
+               Scaled(control.Place.Top, Dpi_), size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::SetText(int index, const std::wstring& text) {
+  SetWindowTextW(Control(index), text.c_str());
+  Place(static_cast<std::size_t>(index));
+}
+
+void TForm::ShowInFront() {
+  ShowWindow(Handle_, IsIconic(Handle_) ? SW_RESTORE : SW_SHOW);
+  SetWindowPos(Handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(Handle_);
+}
+
+// Focus as a dialog keeps it: the control that had it when the window went
+// inactive gets it back; the first tab stop at the first activation.
+void TForm::Activate(WPARAM wParam) {
+  if (LOWORD(wParam) == WA_INACTIVE) {
+    HWND focus = GetFocus();
+    if (focus && IsChild(Handle_, focus)) Focus_ = focus;
+    return;
+  }
+  Application_.Activated(*this);
+  if (HIWORD(wParam)) return;  // minimised
+  if (!Focus_ || !IsWindow(Focus_)) Focus_ = GetNextDlgTabItem(Handle_, nullptr, FALSE);
+  if (Focus_) SetFocus(Focus_);
+}
+
+LRESULT TForm::Message(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND: {
+      // From a control only: menus and the dialog keys' IDOK and IDCANCEL come
+      // without one.
+      const int index = LOWORD(wParam) - FirstId;
+      if (lParam && index >= 0 && index < static_cast<int>(Controls_.size()) &&
+          reinterpret_cast<HWND>(lParam) == Controls_[static_cast<std::size_t>(index)])
+        Command(index, HIWORD(wParam));
+      return 0;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+      SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_ACTIVATE:
+      Activate(wParam);
+      return 0;
+    case WM_SETFOCUS:
+      if (Focus_ && IsWindow(Focus_)) SetFocus(Focus_);
+      return 0;
+    case WM_CLOSE:
+      Close();
+      return 0;
+    case WM_SYSCOMMAND:
+      // The program minimises as a whole, to its one task-bar button.
+      if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+        Application_.Minimise();
+        return 0;
+      }
+      break;
+    case WM_DPICHANGED: {
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(Handle_, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      ApplyDpi(HIWORD(wParam));
+      return 0;
+    }
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_ENDSESSION:
+      if (wParam) Application_.EndSession();
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(Handle_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK TForm::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* form = static_cast<TForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    form->Handle_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+  }
+  auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!form) return DefWindowProcW(window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    form->Handle_ = nullptr;
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  // Nothing escapes into Windows: the rest of the handler is skipped, the
+  // exception shown, and the program goes on.
+  try {
+    return form->Message(message, wParam, lParam);
+  } catch (const std::exception& error) {
+    form->Application_.ShowException(window, WideFromUtf8(error.what()));
+  } catch (...) {
+    form->Application_.ShowException(window, L"Неизвестная ошибка");
+  }
+  return 0;
+}

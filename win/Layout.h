@@ -1,0 +1,38 @@
+// The shape of a form's layout as win/layout_header.py writes it from a .ui
+// file: places and sizes in pixels at 96 dots per inch, fonts in points.
+#pragma once
+
+#include <span>
+
+struct TFontLayout {
+  const wchar_t* Family;
+  int Points;
+  bool Bold;
+};
+
+enum class TControlKind { GroupBox, Label, Edit, Button, CheckBox, RxLabel, Panel, Image };
+
+struct TRect96 {
+  int Left, Top, Width, Height;
+};
+
+struct TControlLayout {
+  const char* Name;
+  TControlKind Kind;
+  int Parent;  // the control that holds it (a panel), or -1 for the window
+  TRect96 Place;
+  int Font;  // into the form's Fonts
+  const wchar_t* Text;
+  int Colour;              // the text's COLORREF, or -1 for the window's text colour
+  int MaxLength;           // 0: no limit of its own
+  const wchar_t* Picture;  // a bitmap resource, or nullptr
+};
+
+struct TFormLayout {
+  const wchar_t* Caption;
+  int Width, Height;  // the client area
+  int Font;
+  std::span<const TFontLayout> Fonts;
+  std::span<const TControlLayout> Controls;
+  std::span<const int> TabOrder;  // empty: the order of creation
+};

@@ -1,0 +1,73 @@
+#include "win/Unit1.h"
+
+#include "win/Application.h"
+#include "win/FormLayouts.h"
+#include "win/Text.h"
+
+namespace L = TForm1Layout;
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(TApplication& application) : TForm(application) {
+  // A single fixed border, the window menu and a minimise box: no maximise.
+  Create(L::Form, L"TForm1", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0,
+         LoadIconW(application.Instance(), L"MAINICON"), true, {0, 0});
+}
+
+void TForm1::Command(int index, int code) {
+  switch (index) {
+    case L::Edit1:
+      if (code == EN_CHANGE && Control(L::Edit1) != Writing_) Edit1Change();
+      break;
+    case L::CheckBox1:
+      if (code == BN_CLICKED) CheckBox1Click();
+      break;
+    case L::CheckBox2:
+      if (code == BN_CLICKED) CheckBox2Click();
+      break;
+    case L::Button2:
+      if (code == BN_CLICKED) Button2Click();
+      break;
+    case L::Button3:
+      if (code == BN_CLICKED) Button3Click();
+      break;
+    default:
+      break;
+  }
+}
+
+// Closing the main window ends the program; it is never merely hidden.
+void TForm1::Close() { Button3Click(); }
+
+std::string TForm1::Edit1Text() const { return Cp1251FromWide(WindowText(Control(L::Edit1))); }
+bool TForm1::CheckBox1Checked() const {
+  return SendMessageW(Control(L::CheckBox1), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+bool TForm1::CheckBox2Checked() const {
+  return SendMessageW(Control(L::CheckBox2), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+// Compared as the cycle sees the text, so that a character with no
+// Windows-1251 byte is not replaced by '?' when the prefix comes back as it
+// was. An edit box notifies a change of its own for every text it is given,
+// equal or not, so the write raises the change itself, once, and only for a
+// different text. A box given a new text shows it from its start.
+bool TForm1::Write(int box, const std::string& text) {
+  HWND window = Control(box);
+  if (Cp1251FromWide(WindowText(window)) == text) return false;
+  Writing_ = window;
+  SetWindowTextW(window, WideFromCp1251(text).c_str());
+  Writing_ = nullptr;
+  return true;
+}
+
+void TForm1::WriteEdit1(const std::string& text) {
+  if (!Write(L::Edit1, text)) return;
+  // The caret after the prefix, where typing left it.
+  const auto end = static_cast<WPARAM>(text.size());
+  SendMessageW(Control(L::Edit1), EM_SETSEL, end, static_cast<LPARAM>(end));
+  Edit1Change();
+}
+
+void TForm1::WriteEdit2(const std::string& text) { Write(L::Edit2, text); }
+void TForm1::WriteEdit3(const std::string& text) { Write(L::Edit3, text); }

@@ -1,0 +1,43 @@
+// The main window: type a prefix, read the two series lists. The update cycle
+// is the core's; this window gives it Windows edit boxes and check boxes.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/SeriesForm.h"
+#include "win/Form.h"
+
+class TForm1 : public TForm, public TSeriesForm {
+ public:
+  explicit TForm1(TApplication& application);
+
+  // The About and Exit commands, carried out by whoever owns the windows.
+  std::function<void()> OnAbout;
+  std::function<void()> OnExit;
+
+  void Button3Click() {
+    if (OnExit) OnExit();
+  }
+  void Button2Click() {
+    if (OnAbout) OnAbout();
+  }
+
+ protected:
+  void Command(int index, int code) override;
+  void Close() override;
+
+  std::string Edit1Text() const override;
+  void WriteEdit1(const std::string& text) override;
+  void WriteEdit2(const std::string& text) override;
+  void WriteEdit3(const std::string& text) override;
+  bool CheckBox1Checked() const override;
+  bool CheckBox2Checked() const override;
+
+ private:
+  bool Write(int box, const std::string& text);
+
+  HWND Writing_ = nullptr;  // the box being written, whose own change notice is not counted
+};
+
+extern TForm1* Form1;
