@@ -1,3 +1,5 @@
+# shellcheck shell=sh
+# shellcheck disable=SC2154 # $work and $pid are scripts/lib/xvfb.sh's, sourced first
 # Sourced by the Windows tests, after scripts/lib/xvfb.sh: the test prefix that
 # the windows_prefix fixture made (wine_prefix.sh), and a session on an X
 # server of its own under openbox with the Russian keyboard, so that typed
