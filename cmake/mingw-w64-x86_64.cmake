@@ -16,3 +16,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Static: the programs need only the DLLs that Windows itself ships.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# The C++ library's headers named in every compile command too: clang tools
+# that read compile_commands.json (clang-tidy) do not find them under Debian's
+# "12-posix" folder. GCC searches them first anyway.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include
+                OUTPUT_VARIABLE LARVIKS_MINGW_GCC_INCLUDE OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES ${LARVIKS_MINGW_GCC_INCLUDE}/c++
+    ${LARVIKS_MINGW_GCC_INCLUDE}/c++/${LARVIKS_MINGW} ${LARVIKS_MINGW_GCC_INCLUDE}/c++/backward)

@@ -68,12 +68,12 @@ LRESULT CALLBACK RxLabelProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       RECT shadow = client;
       SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
       DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &shadow,
-                DT_NOPREFIX | DT_SINGLELINE | DT_LEFT | DT_TOP);
+                DT_NOPREFIX | DT_SINGLELINE);
       RECT face = client;
       OffsetRect(&face, ShadowSize, ShadowSize);
       SetTextColor(dc, colour >= 0 ? static_cast<COLORREF>(colour) : GetSysColor(COLOR_WINDOWTEXT));
       DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &face,
-                DT_NOPREFIX | DT_SINGLELINE | DT_LEFT | DT_TOP);
+                DT_NOPREFIX | DT_SINGLELINE);
       SelectObject(dc, oldFont);
       EndPaint(window, &paint);
       return 0;
