@@ -29,7 +29,7 @@ TForm::~TForm() {
 }
 
 void TForm::Create(const TFormLayout& layout, const wchar_t* className, DWORD style, DWORD exStyle,
-                   HICON icon, bool centred, POINT place) {
+                   HICON icon, bool centred, POINT place, bool deferred) {
   Layout_ = &layout;
   const HINSTANCE instance = Application_.Instance();
   WNDCLASSEXW wc{};
@@ -59,6 +59,22 @@ void TForm::Create(const TFormLayout& layout, const wchar_t* className, DWORD st
   CreateWindowExW(exStyle, className, layout.Caption, style, at.x, at.y, outer.cx, outer.cy,
                   Application_.Handle(), nullptr, instance, this);
 
+  // A window on a screen other than the primary one's DPI is sized for its own.
+  if (const UINT own = WindowDpi(Handle_); own != dpi) {
+    dpi = own;
+    const SIZE size =
+        OuterSize(Scaled(layout.Width, dpi), Scaled(layout.Height, dpi), style, exStyle, dpi);
+    SetWindowPos(Handle_, nullptr, 0, 0, size.cx, size.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  Dpi_ = dpi;
+  if (!deferred) Build();
+}
+
+void TForm::Build() {
+  if (!Controls_.empty() || !Handle_) return;
+  const TFormLayout& layout = *Layout_;
+  const HINSTANCE instance = Application_.Instance();
   Controls_.reserve(layout.Controls.size());
   for (std::size_t i = 0; i < layout.Controls.size(); ++i) {
     const TControlLayout& control = layout.Controls[i];
@@ -77,15 +93,8 @@ void TForm::Create(const TFormLayout& layout, const wchar_t* className, DWORD st
     SetWindowPos(Controls_[i], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
 
-  // A window on a screen other than the primary one's DPI is sized for its own.
-  if (const UINT own = WindowDpi(Handle_); own != dpi) {
-    dpi = own;
-    const SIZE size =
-        OuterSize(Scaled(layout.Width, dpi), Scaled(layout.Height, dpi), style, exStyle, dpi);
-    SetWindowPos(Handle_, nullptr, 0, 0, size.cx, size.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-  ApplyDpi(dpi);
+  ApplyDpi(Dpi_);
+  Built();
 }
 
 void TForm::ApplyDpi(UINT dpi) {
@@ -116,6 +125,7 @@ void TForm::SetText(int index, const std::wstring& text) {
 }
 
 void TForm::ShowInFront() {
+  Build();
   ShowWindow(Handle_, IsIconic(Handle_) ? SW_RESTORE : SW_SHOW);
   SetWindowPos(Handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   SetForegroundWindow(Handle_);

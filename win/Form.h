@@ -21,7 +21,12 @@ class TForm {
   TForm& operator=(const TForm&) = delete;
 
   HWND Handle() const { return Handle_; }
-  HWND Control(int index) const { return Controls_[static_cast<std::size_t>(index)]; }
+  // Null until the controls are built.
+  HWND Control(int index) const {
+    return Controls_.empty() ? nullptr : Controls_[static_cast<std::size_t>(index)];
+  }
+  // Creates the controls, placed and with their fonts, if they are not there yet.
+  void Build();
   bool Visible() const { return Handle_ && IsWindowVisible(Handle_); }
 
   // Shown, raised above the program's other windows and activated.
@@ -33,9 +38,12 @@ class TForm {
   // Creates the window, hidden, and its controls. Called at the end of the
   // derived class's constructor, so that its own members exist for the
   // messages that creation sends. `centred`: on the primary screen, frame and
-  // all; otherwise the window's top-left corner at `place`.
+  // all; otherwise the window's top-left corner at `place`. `deferred`: the
+  // controls wait for the first showing (Build), which start-up need not pay for.
   void Create(const TFormLayout& layout, const wchar_t* className, DWORD style, DWORD exStyle,
-              HICON icon, bool centred, POINT place);
+              HICON icon, bool centred, POINT place, bool deferred = false);
+  // After the controls are built.
+  virtual void Built() {}
 
   // WM_COMMAND from control `index` of the layout.
   virtual void Command(int index, int code) = 0;

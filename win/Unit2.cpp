@@ -15,11 +15,20 @@ TForm2* Form2 = nullptr;
 
 namespace {
 
+using TShellExecuteW = HINSTANCE WINAPI(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
+
 // One request a click, with the application's window as the parent; what the
 // shell makes of it is not examined. Only these configured addresses are opened.
+// The shell is loaded, from the system's folder, at the first click: start-up
+// need not pay for it.
 void Open(const TApplication& application, const char* address) {
-  ShellExecuteW(application.Handle(), nullptr, WideFromUtf8(address).c_str(), nullptr, nullptr,
-                SW_SHOWNORMAL);
+  static const HMODULE shell =
+      LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  static auto* const execute = reinterpret_cast<TShellExecuteW*>(
+      reinterpret_cast<void*>(shell ? GetProcAddress(shell, "ShellExecuteW") : nullptr));
+  if (execute)
+    execute(application.Handle(), nullptr, WideFromUtf8(address).c_str(), nullptr, nullptr,
+            SW_SHOWNORMAL);
 }
 
 }  // namespace
@@ -27,7 +36,11 @@ void Open(const TApplication& application, const char* address) {
 TForm2::TForm2(TApplication& application) : TForm(application) {
   // A dialog's fixed border with the close box only, no icon; at its designed place.
   Create(L::Form, L"TForm2", WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, nullptr, false,
-         {400, 295});
+         {400, 295}, true);
+}
+
+// The settings' texts; the labels fit themselves to them.
+void TForm2::Built() {
   const std::pair<int, const char*> settings[] = {{L::Label2, AboutSettings::CreditLine},
                                                   {L::RxLabel1, AboutSettings::PageUrl},
                                                   {L::RxLabel4, AboutSettings::ForumName},

@@ -15,7 +15,9 @@ class TForm2 : public TForm {
   void RxLabel7Click();
 
  protected:
+  void Built() override;
   void Command(int index, int code) override;
+
   void Close() override;
 };
 

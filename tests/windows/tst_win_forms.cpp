@@ -363,6 +363,7 @@ void Layouts() {
   // shown again as the same window.
   HWND about = session.About->Handle();
   Check(!IsWindowVisible(about), "the About window shows at start");
+  Check(!session.About->Control(L2::Button1), "the About window's controls built at start");
   Equal(WindowText(about), L"О программе...", "About caption");
   GetClientRect(about, &client);
   Equal(client.right, 442, "About client width");
@@ -374,6 +375,11 @@ void Layouts() {
   Check(!(aboutStyle & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME)) &&
             (GetWindowLongPtrW(about, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME),
         "About border: a dialog's, with the close box only");
+  SendMessageW(session[L1::Button2], BM_CLICK, 0, 0);
+  Check(!IsWindowVisible(about), "About shown before its command was connected");
+  session.Form->OnAbout = [&session] { session.About->ShowInFront(); };
+  SendMessageW(session[L1::Button2], BM_CLICK, 0, 0);
+  Check(IsWindowVisible(about), "the About button does not show the About window");
   Equal(WindowText(session.About->Control(L2::Label2)), WideFromUtf8(AboutSettings::CreditLine),
         "the credit line");
   Equal(WindowText(session.About->Control(L2::RxLabel1)), WideFromUtf8(AboutSettings::PageUrl),
@@ -384,11 +390,6 @@ void Layouts() {
   Check(GetParent(session.About->Control(L2::Image1)) == session.About->Control(L2::Panel1) &&
             image.left == 6 && image.top == 6 && image.right == 127 && image.bottom == 65,
         "Image1 is not at its place in Panel1");
-  SendMessageW(session[L1::Button2], BM_CLICK, 0, 0);
-  Check(!IsWindowVisible(about), "About shown before its command was connected");
-  session.Form->OnAbout = [&session] { session.About->ShowInFront(); };
-  SendMessageW(session[L1::Button2], BM_CLICK, 0, 0);
-  Check(IsWindowVisible(about), "the About button does not show the About window");
   SetWindowPos(about, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   SendMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0);
   Check(!IsWindowVisible(about) && IsWindow(about), "closing the About window does not hide it");
