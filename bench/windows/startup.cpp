@@ -83,8 +83,7 @@ int wmain(int argc, wchar_t** argv) {
   // Each run's ratio to its neighbour's: a slow spell of the machine cancels out.
   std::vector<double> ratios;
   ratios.reserve(static_cast<std::size_t>(runs));
-  for (int i = 0; i < runs; ++i)
- ratios.push_back(times[0][i] / times[1][i]);
+  for (int i = 0; i < runs; ++i) ratios.push_back(times[0][i] / times[1][i]);
   std::printf("first showing, median of %d runs each (ms):\n", runs);
   std::printf("  %-24s %7.1f\n", "program", Median(times[0]));
   std::printf("  %-24s %7.1f\n", "yardstick", Median(times[1]));
