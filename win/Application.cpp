@@ -159,8 +159,12 @@ void TApplication::ShowException(HWND owner, const std::wstring& message) noexce
   }
 }
 
-// The forms go with the application's window and come back with it.
-void TApplication::Minimise() { ShowWindow(Handle_, SW_MINIMIZE); }
+// The forms go with the application's window and come back with it (said
+// outright: wine leaves a minimised window's owned windows on the screen).
+void TApplication::Minimise() {
+  ShowOwnedPopups(Handle_, FALSE);
+  ShowWindow(Handle_, SW_MINIMIZE);
+}
 
 void TApplication::EndSession() {
   End();
@@ -185,12 +189,18 @@ LRESULT TApplication::Message(UINT message, WPARAM wParam, LPARAM lParam) {
       if (LOWORD(wParam) != WA_INACTIVE) ActivateForm();
       return 0;
     case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+        Minimise();
+        return 0;
+      }
       if ((wParam & 0xFFF0) == SC_RESTORE) {
         const LRESULT result = DefWindowProcW(Handle_, message, wParam, lParam);
+        ShowOwnedPopups(Handle_, TRUE);
         ActivateForm();
         return result;
       }
       break;
+
     case WM_CLOSE:
       Terminate();
       return 0;

@@ -405,6 +405,20 @@ void Layouts() {
 
 void Commands() {
   {
+    // The minimise box minimises the program: its window goes to the task bar and
+    // the forms with it; restored from there, they come back.
+    TSession<TCountingForm1> session;
+    session.About->ShowInFront();
+    SendMessageW(session.Form->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Check(IsIconic(session.Application.Handle()), "the program is not minimised");
+    Check(!IsWindowVisible(session.Form->Handle()) && !IsWindowVisible(session.About->Handle()),
+          "the forms stay on the screen with the program minimised");
+    SendMessageW(session.Application.Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    Check(!IsIconic(session.Application.Handle()), "the program is not restored");
+    Check(IsWindowVisible(session.Form->Handle()) && IsWindowVisible(session.About->Handle()),
+          "the forms do not come back with the program");
+  }
+  {
     TSession<TCountingForm1> session;
     session.Form->OnExit = [&session] { session.Application.Terminate(); };
     SendMessageW(session[L1::Button3], BM_CLICK, 0, 0);
