@@ -53,10 +53,18 @@ set_options() {
 }
 
 run_exe "$exe"
-main=$(wait_window "$title_pattern") || fail "the main window never showed"
+main=$(wait_exe_window "$title_pattern") || fail "the main window never showed (start 1)"
 expect_eq "title" "$(xdotool getwindowname "$main")" "Ларвикс $version"
 xwininfo -id "$main" | grep -q 'Width: 932' || fail "main window width"
 xwininfo -id "$main" | grep -q 'Height: 252' || fail "main window height"
+# One task-bar entry, the application's, under its title: the forms stay off the task bar.
+xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
+  fail "the main window has a task-bar entry of its own"
+application=$(xdotool search --name '^Ларвикс$' | head -n 1)
+[ -n "$application" ] || fail "no window titled Ларвикс for the task bar"
+xprop -id "$application" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR &&
+  fail "the application's window is kept off the task bar"
+
 xdotool windowactivate --sync "$main"
 
 # The shared final states, typed into an emptied Edit1 with the options clicked.
@@ -103,31 +111,31 @@ paste_until "a paste longer than two characters" "МО"
 # Alt+F4 and its close box only hide it.
 xdotool windowactivate --sync "$main"
 xdotool key --delay 40 alt+Cyrillic_pe
-about=$(wait_window "$about_pattern") || fail "Alt+п did not show the About window"
+about=$(wait_exe_window "$about_pattern") || fail "Alt+п did not show the About window"
 xdotool key --delay 40 alt+Cyrillic_pe
 [ "$(xdotool search --onlyvisible --name "^$about_pattern\$" | wc -l)" = 1 ] ||
   fail "two About windows"
 xdotool windowactivate --sync "$about"
 xdotool key --delay 40 Cyrillic_ze
-wait_window "$about_pattern" gone || fail "З did not hide the About window"
+wait_exe_window "$about_pattern" gone || fail "З did not hide the About window"
 xdotool windowactivate --sync "$main"
 xdotool key --delay 40 alt+Cyrillic_pe
-about=$(wait_window "$about_pattern") || fail "the About window did not come back"
+about=$(wait_exe_window "$about_pattern") || fail "the About window did not come back"
 xdotool windowactivate --sync "$about"
 xdotool key --delay 40 alt+Cyrillic_ze
-wait_window "$about_pattern" gone || fail "Alt+з did not hide the About window"
+wait_exe_window "$about_pattern" gone || fail "Alt+з did not hide the About window"
 xdotool windowactivate --sync "$main"
 xdotool key --delay 40 alt+Cyrillic_pe
-about=$(wait_window "$about_pattern") || fail "the About window did not come back"
+about=$(wait_exe_window "$about_pattern") || fail "the About window did not come back"
 xdotool windowactivate --sync "$about"
 xdotool key --delay 40 alt+F4
-wait_window "$about_pattern" gone || fail "Alt+F4 did not hide the About window"
+wait_exe_window "$about_pattern" gone || fail "Alt+F4 did not hide the About window"
 kill -0 "$pid" || fail "closing the About window ended the program"
 
 # Escape does nothing there: once a copy made after it comes back, it has been handled.
 xdotool windowactivate --sync "$main"
 xdotool key --delay 40 alt+Cyrillic_pe
-about=$(wait_window "$about_pattern") || fail "the About window did not come back"
+about=$(wait_exe_window "$about_pattern") || fail "the About window did not come back"
 xdotool windowactivate --sync "$about"
 xdotool key --delay 40 Escape
 xdotool windowactivate --sync "$main"
@@ -150,19 +158,19 @@ expect_exit "exit code after Alt+х"
 # The Exit button, the close box (openbox's Alt+F4 asks the window to close, as
 # its close button does) and the end of the session: exit code 0 each.
 run_exe "$exe"
-main=$(wait_window "$title_pattern") || fail "the main window never showed"
+main=$(wait_exe_window "$title_pattern") || fail "the main window never showed (start 2)"
 xdotool windowactivate --sync "$main"
 click_exit
 expect_exit "exit code after the Exit button"
 
 run_exe "$exe"
-main=$(wait_window "$title_pattern") || fail "the main window never showed"
+main=$(wait_exe_window "$title_pattern") || fail "the main window never showed (start 3)"
 xdotool windowactivate --sync "$main"
 xdotool key --delay 40 alt+F4
 expect_exit "exit code after closing the window"
 
 run_exe "$exe"
-main=$(wait_window "$title_pattern") || fail "the main window never showed"
+main=$(wait_exe_window "$title_pattern") || fail "the main window never showed (start 4)"
 "$WINE" wineboot --end-session >>"$work/wine.log" 2>&1
 expect_exit "exit code at the end of the session"
 

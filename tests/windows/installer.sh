@@ -38,7 +38,7 @@ grep -q "DisplayVersion.*REG_SZ.*$version" "$work/reg" || fail "Apps & features:
 
 # The installed program starts, shows its window and ends with exit code 0.
 run_exe 'C:\Program Files\Larviks\larviks.exe'
-main=$(wait_window "Ларвикс $(echo "$version" | sed 's/\./\\./g')") ||
+main=$(wait_exe_window "Ларвикс $(echo "$version" | sed 's/\./\\./g')") ||
   fail "the installed program showed no window"
 xdotool windowactivate --sync "$main"
 xdotool key --delay 40 alt+Cyrillic_ha

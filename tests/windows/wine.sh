@@ -12,14 +12,22 @@
 #   expect_exit WHAT     waits up to 20 s for $pid to end, with exit code 0
 #   copy_with KEY...     the keys that select a box's text, then Ctrl+Insert;
 #                        prints what the clipboard then holds
+#   wait_exe_window      wait_window (scripts/lib/xvfb.sh), up to a minute
 
-export WINEDEBUG=-all
+
+export WINEDEBUG=err+all,fixme-all
 # No Mono or Gecko installers, and no menu entries written into the real $HOME.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export LC_ALL=C.UTF-8
 
 end_wine_session() {
+  _status=$?
+  if [ "$_status" -ne 0 ] && [ -s "$work/wine.log" ]; then
+    echo "--- the end of what wine wrote:" >&2
+    tail -n 40 "$work/wine.log" >&2
+  fi
   "$WINESERVER" -k 2>/dev/null || true
+
   "$WINESERVER" -w 2>/dev/null || true
   end_session
 }
@@ -74,4 +82,14 @@ copy_with() {
     sleep 0.05
   done
   fail "nothing came to the clipboard after: $*"
+}
+
+# wait_window with a minute's patience: a wine program's first start in a
+# session brings up wine's own services first, slow on a busy machine.
+wait_exe_window() {
+  for _ in 1 2 3; do
+    wait_window "$@" && return 0
+    [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null && return 1
+  done
+  return 1
 }
