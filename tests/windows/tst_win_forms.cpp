@@ -358,6 +358,10 @@ void Layouts() {
   Equal(SendMessageW(session[L1::Edit1], EM_GETLIMITTEXT, 0, 0), 2, "Edit1's limit");
   for (const int box : {L1::Edit1, L1::Edit2, L1::Edit3})
     Equal(WindowText(session[box]), L"", "a box at start");
+  Equal(session.Form->DeepestCycle(), 0, "cycles run by start-up");
+  for (const int option : {L1::CheckBox1, L1::CheckBox2})
+    Equal(SendMessageW(session[option], BM_GETCHECK, 0, 0), BST_UNCHECKED, "an option at start");
+
 
   // The About window: hidden from creation, at its designed place, hidden and
   // shown again as the same window.
