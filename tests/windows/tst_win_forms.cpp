@@ -18,6 +18,7 @@
 
 #include "resources/AboutSettings.h"
 #include "win/Application.h"
+#include "win/Dpi.h"
 #include "win/FormLayouts.h"
 #include "win/Text.h"
 #include "win/Unit1.h"
@@ -292,14 +293,17 @@ LOGFONTW FontOf(HWND control) {
   return font;
 }
 
-void Layouts() {
+// At `dpi`, every place, size and font height is the layout's at 96 scaled.
+void Layouts(int dpi) {
+  const auto at = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
   TSession<TCountingForm1> session;
   HWND main = session.Form->Handle();
+  Equal(static_cast<long long>(WindowDpi(main)), dpi, "the main window's DPI");
   Equal(WindowText(main), L"Ларвикс 1.2", "main window caption");
   RECT client;
   GetClientRect(main, &client);
-  Equal(client.right, 932, "main client width");
-  Equal(client.bottom, 252, "main client height");
+  Equal(client.right, at(932), "main client width");
+  Equal(client.bottom, at(252), "main client height");
   const LONG_PTR style = GetWindowLongPtrW(main, GWL_STYLE);
   Check((style & WS_MINIMIZEBOX) && !(style & WS_MAXIMIZEBOX) && !(style & WS_THICKFRAME),
         "main window border: a minimise box, no maximise box, no resizing");
@@ -323,36 +327,37 @@ void Layouts() {
   for (const auto& p : places) {
     const RECT r = ClientPlace(session[p.Control]);
     const std::string name = L1::Controls[static_cast<std::size_t>(p.Control)].Name;
-    Check(r.left == p.Left && r.top == p.Top && r.right - r.left == p.Width &&
-              r.bottom - r.top == p.Height,
+    Check(r.left == at(p.Left) && r.top == at(p.Top) && r.right - r.left == at(p.Width) &&
+              r.bottom - r.top == at(p.Height),
           name + " is not at its place");
   }
   const RECT label = ClientPlace(session[L1::Label1]);
-  Check(label.left == 12 && label.top == 21, "Label1 is not at its place");
+  Check(label.left == at(12) && label.top == at(21), "Label1 is not at its place");
 
   const struct {
     int Control;
     const wchar_t* Face;
-    LONG Height, Weight;
-  } fonts[] = {{L1::Edit1, L"MS Sans Serif", -16, FW_BOLD},
-               {L1::Edit2, L"Times New Roman", -11, FW_NORMAL},
-               {L1::Edit3, L"MS Sans Serif", -11, FW_NORMAL},
-               {L1::Button2, L"MS Sans Serif", -16, FW_BOLD},
-               {L1::GroupBox3, L"MS Sans Serif", -11, FW_NORMAL}};
+    int Points;  // 12 points are 16 pixels at 96 dots per inch, 8 points 11
+    LONG Weight;
+  } fonts[] = {{L1::Edit1, L"MS Sans Serif", 12, FW_BOLD},
+               {L1::Edit2, L"Times New Roman", 8, FW_NORMAL},
+               {L1::Edit3, L"MS Sans Serif", 8, FW_NORMAL},
+               {L1::Button2, L"MS Sans Serif", 12, FW_BOLD},
+               {L1::GroupBox3, L"MS Sans Serif", 8, FW_NORMAL}};
   for (const auto& f : fonts) {
     const LOGFONTW font = FontOf(session[f.Control]);
     const std::string name = L1::Controls[static_cast<std::size_t>(f.Control)].Name;
     Equal(font.lfFaceName, f.Face, name + " font");
-    Equal(font.lfHeight, f.Height, name + " font height");
+    Equal(font.lfHeight, -MulDiv(f.Points, dpi, 72), name + " font height");
     Equal(font.lfWeight, f.Weight, name + " font weight");
   }
 
   const int tabs[] = {L1::Edit2, L1::Button2,   L1::Button3, L1::CheckBox1,
                       L1::Edit3, L1::CheckBox2, L1::Edit1};
-  HWND at = session[L1::Edit1];
+  HWND focus = session[L1::Edit1];
   for (const int next : tabs) {
-    at = GetNextDlgTabItem(main, at, FALSE);
-    Check(at == session[next],
+    focus = GetNextDlgTabItem(main, focus, FALSE);
+    Check(focus == session[next],
           std::string("Tab does not reach ") + L1::Controls[static_cast<std::size_t>(next)].Name);
   }
   Equal(SendMessageW(session[L1::Edit1], EM_GETLIMITTEXT, 0, 0), 2, "Edit1's limit");
@@ -362,7 +367,6 @@ void Layouts() {
   for (const int option : {L1::CheckBox1, L1::CheckBox2})
     Equal(SendMessageW(session[option], BM_GETCHECK, 0, 0), BST_UNCHECKED, "an option at start");
 
-
   // The About window: hidden from creation, at its designed place, hidden and
   // shown again as the same window.
   HWND about = session.About->Handle();
@@ -370,11 +374,11 @@ void Layouts() {
   Check(!session.About->Control(L2::Button1), "the About window's controls built at start");
   Equal(WindowText(about), L"О программе...", "About caption");
   GetClientRect(about, &client);
-  Equal(client.right, 442, "About client width");
-  Equal(client.bottom, 327, "About client height");
+  Equal(client.right, at(442), "About client width");
+  Equal(client.bottom, at(327), "About client height");
   GetWindowRect(about, &outer);
-  Equal(outer.left, 400, "About left");
-  Equal(outer.top, 295, "About top");
+  Equal(outer.left, at(400), "About left");
+  Equal(outer.top, at(295), "About top");
   const LONG_PTR aboutStyle = GetWindowLongPtrW(about, GWL_STYLE);
   Check(!(aboutStyle & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME)) &&
             (GetWindowLongPtrW(about, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME),
@@ -392,7 +396,8 @@ void Layouts() {
         "the site's link");
   const RECT image = ClientPlace(session.About->Control(L2::Image1));
   Check(GetParent(session.About->Control(L2::Image1)) == session.About->Control(L2::Panel1) &&
-            image.left == 6 && image.top == 6 && image.right == 127 && image.bottom == 65,
+            image.left == at(6) && image.top == at(6) && image.right - image.left == at(121) &&
+            image.bottom - image.top == at(59),
         "Image1 is not at its place in Panel1");
   SetWindowPos(about, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   SendMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -440,16 +445,20 @@ void Commands() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::printf("usage: tst_win_forms FINAL-STATES.tsv\n");
+  if (argc != 2 && argc != 3) {
+    std::printf("usage: tst_win_forms FINAL-STATES.tsv [DPI]\n");
     return 2;
   }
-  const std::pair<const char*, std::function<void()>> tests[] = {
-      {"FinalStatesThroughTheBoxes", [&] { FinalStatesThroughTheBoxes(ReadFinalStates(argv[1])); }},
-      {"PasteAndTyping", PasteAndTyping},
-      {"ExceptionBox", ExceptionBox},
-      {"Layouts", Layouts},
-      {"Commands", Commands}};
+  // At a DPI of its own (at_dpi.sh sets wine's), the layouts alone.
+  const int dpi = argc == 3 ? std::atoi(argv[2]) : 96;
+  std::vector<std::pair<const char*, std::function<void()>>> tests = {
+      {"Layouts", [dpi] { Layouts(dpi); }}};
+  if (dpi == 96)
+    tests.insert(tests.begin(), {{"FinalStatesThroughTheBoxes",
+                                  [&] { FinalStatesThroughTheBoxes(ReadFinalStates(argv[1])); }},
+                                 {"PasteAndTyping", PasteAndTyping},
+                                 {"ExceptionBox", ExceptionBox},
+                                 {"Commands", Commands}});
   for (const auto& [name, test] : tests) {
     const int before = Failures;
     test();
