@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 
+#include "cli/Encoding.h"
 #include "core/Windows1251.h"
 
 namespace {
@@ -66,15 +68,16 @@ bool TSeriesWriter::Plain(std::string_view pair) const {
 }
 
 void TSeriesWriter::WritePair(std::string_view pair) {
-  std::array<char, 2> held{};
-  const std::string_view prefix = NormalisePrefix(pair, Options_.Lowercase, held);
+  // Short strings, held inside: no allocation per pair.
+  const std::string prefix = NormalisePrefix(pair, Options_.Lowercase);
+  const std::string suffix = PrivateCapitals(prefix, Options_.Lowercase);
   // Entries that need no quoting are written straight in the output
   // encoding; the others as Windows-1251, field by field through PutField.
   const bool plain = Plain(pair);
   const TCharForms& forms =
       plain && Encoding_ == TEncoding::Utf8 ? Cp1251Utf8Forms() : Cp1251Forms();
   const TSeriesEntries state = StateSeriesEntries(prefix, Options_.Lowercase, forms);
-  const TSeriesEntries priv = PrivateSeriesEntries(prefix, Options_.Lowercase, forms);
+  const TSeriesEntries priv = PrivateSeriesEntries(suffix, forms);
   char* out = Output_.Reserve(TOutput::MaxReserve);
   switch (Format_) {
     case TFormat::Text: {

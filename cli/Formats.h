@@ -2,8 +2,10 @@
 // TSV and JSON Lines, in UTF-8 or Windows-1251.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
+#include "cli/FastLists.h"
 #include "cli/Streams.h"
 #include "core/Series.h"
 

@@ -131,20 +131,14 @@ using TPair = std::array<char, 2>;
 // Checks one line or argument; gives the pair's Windows-1251 bytes, or the
 // reason it is no pair.
 bool ReadPair(std::string_view text, TEncoding encoding, TPair& pair, std::string& reason) {
-  // Two characters take at most eight bytes of UTF-8, decoded here in place;
-  // a longer text is decoded whole only to say how many characters it holds.
-  std::array<char, 8> shortBytes{};
-  std::string longBytes;
-  std::string_view bytes = text;  // in Windows-1251 every byte is a character
-  TUtf8Faults faults;
-  if (encoding == TEncoding::Utf8) {
-    char* out = shortBytes.data();
-    if (text.size() > shortBytes.size()) {
-      longBytes.resize(text.size());
-      out = longBytes.data();
-    }
-    bytes = std::string_view(out, Cp1251PutFromUtf8(out, text, faults));
-  }
+  // A pair's few bytes of UTF-8 decode into a string held inside: no allocation.
+  TUtf8Decoded decoded;
+  if (encoding == TEncoding::Utf8)
+    decoded = Cp1251FromUtf8(text);
+  else
+    decoded.Bytes = text;  // in Windows-1251 every byte is a character
+  const std::string_view bytes = decoded.Bytes;
+  const TUtf8Decoded& faults = decoded;
   if (faults.Malformed) {
     reason = "invalid UTF-8 at byte " + std::to_string(*faults.Malformed + 1);
   } else if (bytes.size() != 2) {
