@@ -1,10 +1,13 @@
 // Standard input and output for larviks-series: large buffers, no allocation
 // per line, and a line reader that never holds more than a pair's worth of an
-// over-long line.
+// over-long line. The program's only calls of the operating system are here.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
+
+// A reader that stops early (| head) ends the program quietly, as it ends cat.
+void EndQuietlyOnClosedOutput();
 
 // Writes all of `text`, retrying after signals; 0, or the errno of the failure.
 int WriteFully(int fd, std::string_view text);
