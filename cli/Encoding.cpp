@@ -17,14 +17,12 @@ TCharForms MakeForms(bool utf8) {
   return forms;
 }
 
+// Made before main from the core's constant tables; plain globals, so that a
+// lookup a field costs no guard of a function's static.
+const TCharForms BytesForms = MakeForms(false);
+const TCharForms Utf8Forms = MakeForms(true);
+
 }  // namespace
 
-const TCharForms& Cp1251Forms() {
-  static const TCharForms forms = MakeForms(false);
-  return forms;
-}
-
-const TCharForms& Cp1251Utf8Forms() {
-  static const TCharForms forms = MakeForms(true);
-  return forms;
-}
+const TCharForms& Cp1251Forms() { return BytesForms; }
+const TCharForms& Cp1251Utf8Forms() { return Utf8Forms; }

@@ -119,11 +119,9 @@ using TPair = std::array<char, 2>;
 // reason it is no pair.
 bool ReadPair(std::string_view text, TEncoding encoding, TPair& pair, std::string& reason) {
   // A pair's few bytes of UTF-8 decode into a string held inside: no allocation.
-  TUtf8Decoded decoded;
-  if (encoding == TEncoding::Utf8)
-    decoded = Cp1251FromUtf8(text);
-  else
-    decoded.Bytes = text;  // in Windows-1251 every byte is a character
+  // In Windows-1251 every byte is a character.
+  const TUtf8Decoded decoded =
+      encoding == TEncoding::Utf8 ? Cp1251FromUtf8(text) : TUtf8Decoded{std::string(text), 0, {}};
   const std::string_view bytes = decoded.Bytes;
   const TUtf8Decoded& faults = decoded;
   if (faults.Malformed) {

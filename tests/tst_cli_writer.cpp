@@ -192,24 +192,29 @@ class TWritten {
   off_t Read_ = 0;
 };
 
+// One byte of each kind that the writers or the rule treat apart.
+const std::vector<char> KindsOfByte = {'\0',   '\x01', '\b',   '\f',   '\x1F', ' ',    '"',
+                                       ',',    '1',    'A',    '\\',   '\x7F', '\x80', '\x88',
+                                       '\x98', '\xA0', '\xA8', '\xB8', '\xB9', '\xC0', '\xC9',
+                                       '\xCC', '\xDF', '\xE0', '\xE9', '\xEC', '\xFF'};
+
 // The bytes of the pairs: every byte that a line can hold (no tab, CR or LF)
-// when optimised. An unoptimised build, the sanitizers' among them, takes one
-// byte of each kind that the writers or the rule treat apart, to stay quick.
+// when optimised; an unoptimised build, the sanitizers' among them, takes
+// the kinds alone, to stay quick.
 std::vector<char> PairBytes() {
-  std::vector<char> bytes;
 #ifdef NDEBUG
+  std::vector<char> bytes;
   for (int b = 0; b < 256; ++b)
     if (b != '\t' && b != '\r' && b != '\n') bytes.push_back(char(b));
-#else
-  bytes = {'\0',   '\x01', '\b',   '\f',   '\x1F', ' ',    '"',    ',',    '1',
-           'A',    '\\',   '\x7F', '\x80', '\x88', '\x98', '\xA0', '\xA8', '\xB8',
-           '\xB9', '\xC0', '\xC9', '\xCC', '\xDF', '\xE0', '\xE9', '\xEC', '\xFF'};
-#endif
   return bytes;
+#else
+  return KindsOfByte;
+#endif
 }
 
 // Every pair of those bytes, in byte order, written by one writer as a run
-// writes them, compared with the reference after each first byte's pairs.
+// writes them and compared with the reference after each first byte's pairs;
+// then the pairs of the kinds once more, which the writer has met before.
 TEST_CASE(everyPairEveryFormat) {
   const std::vector<char> bytes = PairBytes();
   const std::pair<TFormat, const char*> formats[] = {{TFormat::Text, "text"},
@@ -232,17 +237,20 @@ TEST_CASE(everyPairEveryFormat) {
         const TReference reference(format, encoding, options);
         writer.WriteHeader();
         std::string expected = reference.Header();
-        for (const char a : bytes) {
-          for (const char b : bytes) {
-            const std::string pair{a, b};
-            writer.WritePair(pair);
-            reference.Pair(pair, expected);
+        for (const std::vector<char>* firsts : {&bytes, &KindsOfByte}) {
+          const std::vector<char>& seconds = firsts == &bytes ? bytes : KindsOfByte;
+          for (const char a : *firsts) {
+            for (const char b : seconds) {
+              const std::string pair{a, b};
+              writer.WritePair(pair);
+              reference.Pair(pair, expected);
+            }
+            CHECK(output.Flush());
+            const std::string text = written.New();
+            CHECK_EQ(text, expected);
+            if (text != expected) break;  // the rest would differ by the same fault
+            expected.clear();
           }
-          CHECK(output.Flush());
-          const std::string text = written.New();
-          CHECK_EQ(text, expected);
-          if (text != expected) break;  // the rest would differ by the same fault
-          expected.clear();
         }
       }
     }
