@@ -48,7 +48,7 @@ TSeriesWriter::TSeriesWriter(TOutput& output, TFormat format, TEncoding encoding
       Options_(options),
       StateLists_(ListBefore(format), ListAfter(format, options)),
       PrivateLists_(ListBefore(format), ListAfter(format, options)),
-      Affixes_(256 * 256) {}
+      Affixes_(std::size_t{256} * 256) {}
 
 void TSeriesWriter::WriteHeader() {
   if (Format_ == TFormat::Csv) Output_.Write("pair,prefix,kind,series\r\n");

@@ -16,9 +16,9 @@ int WriteFully(int fd, std::string_view text);
 // writes nothing more and keeps the error.
 class TOutput {
  public:
-  static constexpr std::size_t Capacity = 64 * 1024;
+  static constexpr std::size_t Capacity = std::size_t{64} * 1024;
   // The most one call of Reserve may ask for.
-  static constexpr std::size_t MaxReserve = 16 * 1024;
+  static constexpr std::size_t MaxReserve = std::size_t{16} * 1024;
 
   explicit TOutput(int fd) : Fd_(fd) {}
   TOutput(const TOutput&) = delete;
@@ -67,7 +67,7 @@ class TLineReader {
   int Error() const { return Error_; }            // errno of a failed read, else 0
 
  private:
-  static constexpr std::size_t Capacity = 64 * 1024;
+  static constexpr std::size_t Capacity = std::size_t{64} * 1024;
 
   int Fd_;
   TOutput& Output_;

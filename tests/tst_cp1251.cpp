@@ -2,6 +2,7 @@
 // and code point by code point, and strict UTF-8.
 #include <iconv.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +15,7 @@ namespace {
 // `bytes` converted by iconv; nothing where it has no conversion.
 std::optional<std::string> Convert(const char* from, const char* to, std::string_view bytes) {
   const iconv_t codec = iconv_open(to, from);
-  if (codec == reinterpret_cast<iconv_t>(-1)) {
+  if (reinterpret_cast<std::intptr_t>(codec) == -1) {  // iconv_open fails with (iconv_t)-1
     check::Fail(__FILE__, __LINE__, std::string("iconv lacks ") + from + " to " + to);
     return std::nullopt;
   }
