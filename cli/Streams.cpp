@@ -6,7 +6,13 @@
 #include <csignal>
 #include <cstring>
 
-void EndQuietlyOnClosedOutput() { std::signal(SIGPIPE, SIG_DFL); }
+// Windows has no SIGPIPE: a write to a closed pipe fails, and the program ends
+// with its write error.
+void EndQuietlyOnClosedOutput() {
+#ifdef SIGPIPE
+  std::signal(SIGPIPE, SIG_DFL);
+#endif
+}
 
 void TOutput::Write(std::string_view text) {
   while (!text.empty()) {

@@ -14,6 +14,10 @@
 #include "core/Series.h"
 #include "core/Windows1251.h"
 
+#ifdef _WIN32
+#include "cli/Windows.h"
+#endif
+
 namespace {
 
 constexpr std::string_view Program = "larviks-series";
@@ -308,6 +312,10 @@ std::string ParseCommandLine(int argc, char** argv, TCommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  TWindowsConsole console(argc, argv);
+  console.UseCodePage(65001);
+#endif
   EndQuietlyOnClosedOutput();
 
   TCommandLine line;
@@ -323,6 +331,19 @@ int main(int argc, char** argv) {
   if (!ParseEncoding(line.Encoding, encoding))
     return UsageError("invalid encoding '" + std::string(line.Encoding) +
                       "': utf-8 or windows-1251");
+#ifdef _WIN32
+  // Windows gives the arguments as characters: with windows-1251 the pairs are
+  // read in that code page, as a Linux terminal in it would pass them.
+  if (encoding == TEncoding::Windows1251) {
+    console.UseCodePage(1251);
+    if (console.ArgumentsIn(1251)) {
+      line = {};
+      optind = 0;  // getopt_long starts afresh
+
+      ParseCommandLine(argc, argv, line);
+    }
+  }
+#endif
   if (line.All && !line.Pairs.empty()) return UsageError("--all takes no pairs");
 
   TOutput output(1);

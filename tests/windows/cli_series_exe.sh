@@ -1,0 +1,82 @@
+#!/bin/sh
+# larviks-series.exe under wine against the Linux build, byte for byte: every
+# byte pair through pipes in both encodings, each option set and format (its
+# standard streams binary: no CR added, no stop at a Ctrl-Z byte); pairs given
+# as Cyrillic arguments; and a run on a console (a pseudo-terminal), which must
+# show the Cyrillic as it is.
+#   cli_series_exe.sh SOURCE-DIR LARVIKS-SERIES.exe LINUX-LARVIKS-SERIES PYTHON3
+set -eu
+source_dir=$1
+exe=$2
+linux=$3
+python=$4
+# shellcheck source=scripts/lib/xvfb.sh
+. "$source_dir/scripts/lib/xvfb.sh"
+# shellcheck source=tests/windows/wine.sh
+. "$source_dir/tests/windows/wine.sh"
+begin_wine_session
+# Wine's own messages would mix with the program's on standard error.
+export WINEDEBUG=-all
+
+
+# Every pair of bytes a line, and every pair of the code page's characters in UTF-8.
+"$python" - "$work" <<'EOS'
+import sys
+bytes_pairs = bytearray()
+utf8_pairs = bytearray()
+for a in range(256):
+    for b in range(256):
+        bytes_pairs += bytes([a, b]) + b"\n"
+        utf8_pairs += bytes([a, b]).decode("cp1251", errors="replace").encode() + b"\n"
+open(sys.argv[1] + "/bytes", "wb").write(bytes_pairs)
+open(sys.argv[1] + "/utf8", "wb").write(utf8_pairs)
+EOS
+
+# Both programs over the same input and arguments: the same bytes out, the same
+# messages, the same exit status.
+same() {
+  _input=$1
+  shift
+  _linux_status=0
+  "$linux" "$@" <"$_input" >"$work/linux.out" 2>"$work/linux.err" || _linux_status=$?
+  _status=0
+  "$WINE" "$exe" "$@" <"$_input" >"$work/exe.out" 2>"$work/exe.err" || _status=$?
+  cmp -s "$work/linux.out" "$work/exe.out" ||
+    fail "output differs for $* < $(basename "$_input"): $(cmp "$work/linux.out" "$work/exe.out" || true)"
+  cmp -s "$work/linux.err" "$work/exe.err" ||
+    fail "messages differ for $*: $(diff "$work/linux.err" "$work/exe.err" | head -n 4)"
+  expect_eq "exit status for $*" "$_status" "$_linux_status"
+}
+
+for options in "" "-l" "-n" "-l -n"; do
+  # shellcheck disable=SC2086 # the options are words
+  same "$work/utf8" $options
+  # shellcheck disable=SC2086
+  same "$work/bytes" -e windows-1251 $options
+done
+for format in csv tsv json; do
+  same "$work/utf8" -f "$format"
+  same "$work/bytes" -e windows-1251 -f "$format" -l
+done
+same "$work/bytes"  # not UTF-8: the same rejections
+
+# Pairs as arguments, in Cyrillic: Windows gives them as characters.
+: >"$work/empty"
+same "$work/empty" МО мо Мо М1 12 ЁЖ
+same "$work/empty" -l -n МО мо
+same "$work/utf8" МО - мо
+printf '\314\316' >"$work/mo-1251"
+"$linux" -e windows-1251 "$(cat "$work/mo-1251")" >"$work/linux.out"
+"$WINE" "$exe" -e windows-1251 МО >"$work/exe.out"
+cmp -s "$work/linux.out" "$work/exe.out" || fail "windows-1251 output of a Cyrillic argument"
+same "$work/empty" --help
+same "$work/empty" --version
+same "$work/empty" -f xml
+
+# On a console: the output code page set to UTF-8, the text shows as it is
+# (the console wraps long lines: compared without line breaks).
+script -q -e -c "\"$WINE\" \"$exe\" МО" /dev/null </dev/null >"$work/console" 2>&1 ||
+  fail "the console run failed: $(cat "$work/console")"
+shown=$(sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' "$work/console" | tr -d '\r\n')
+expect_eq "the console shows" "$shown" "$("$linux" МО | tr -d '\n')"
+echo "larviks-series.exe: all checks passed"
