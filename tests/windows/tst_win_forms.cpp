@@ -450,7 +450,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   // At a DPI of its own (at_dpi.sh sets wine's), the layouts alone.
-  const int dpi = argc == 3 ? std::atoi(argv[2]) : 96;
+  const int dpi = argc == 3 ? static_cast<int>(std::strtol(argv[2], nullptr, 10)) : 96;
+  if (dpi < 96) {
+    std::printf("no DPI in '%s'\n", argv[2]);
+    return 2;
+  }
+
   std::vector<std::pair<const char*, std::function<void()>>> tests = {
       {"Layouts", [dpi] { Layouts(dpi); }}};
   if (dpi == 96)
