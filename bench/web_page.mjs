@@ -1,6 +1,6 @@
 // Speed of the web page in headless Chromium, read from the page's own
 // performance marks over repeated runs; prints figures and judges nothing.
-//   node bench/web_page.mjs [RUNS]       (scripts/bench-web builds first)
+//   node bench/web_page.mjs [RUNS]       (scripts/bench-web; the committed web/ script)
 // - start-up: navigation to the element's first lists (mark
 //   larviks-series:first-lists, the element given value="мо"), against the
 //   load event of the same page without the element and its script;

@@ -11,7 +11,7 @@ import { startServer } from '../../scripts/lib/serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const SourceDir = resolve(here, '../..');
-export const SiteDir = process.env.LARVIKS_WEB_SITE ?? join(SourceDir, 'build/web/site');
+export const SiteDir = join(SourceDir, 'web');
 export const SiteFiles = ['index.html', 'page.css', 'larviks-series.js'];
 
 export function chromiumPath() {

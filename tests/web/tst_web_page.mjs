@@ -215,6 +215,27 @@ describe('embedding', () => {
     }
   });
 
+  // The core compiles as the script runs, so a script after it already sees
+  // the lists; and everything the core defines stays inside its factory.
+  test('the lists are there as the script ends, and it adds only its two names to the page', async () => {
+    const custom = customPage('<larviks-series value="мо"></larviks-series>\n<script src="before.js"></script>' +
+                              '<script src="larviks-series.js"></script><script src="after.js"></script>',
+                              (page) => page.replace('<script src="larviks-series.js" defer></script>\n', ''));
+    writeFileSync(join(custom.dir, 'before.js'), 'window.namesBefore = Object.getOwnPropertyNames(window);\n');
+    writeFileSync(join(custom.dir, 'after.js'),
+                  'window.listsAfter = document.querySelector("larviks-series").stateSeries;\n' +
+                  'window.namesAdded = Object.getOwnPropertyNames(window).filter((n) => !namesBefore.includes(n));\n');
+    try {
+      await withSitePage(custom.url, async (session) => {
+        const seen = await session.page.evaluate(() => ({ lists: window.listsAfter, added: window.namesAdded }));
+        assert.ok(seen.lists.startsWith('МОА, МОБ'), seen.lists);
+        assert.deepEqual(seen.added.sort(), ['LarviksSeries', 'LarviksSeriesCore', 'listsAfter', 'namesBefore']);
+      });
+    } finally {
+      custom.remove();
+    }
+  });
+
   test('module code can load it too', async () => {
     const custom = customPage('<larviks-series value="мо"></larviks-series>',
                               (page) => page.replace('<script src="larviks-series.js" defer>',

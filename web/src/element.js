@@ -1,8 +1,27 @@
 // The page side of the series core: the LarviksSeries functions and the
-// <larviks-series> element. It follows the core's code in one function scope
-// and reaches the core through its Module object, once coreReady (prologue.js)
-// has resolved. The rules are all in the core; this only moves text between it
-// and the page.
+// <larviks-series> element. It follows the core's factory (LarviksSeriesCore,
+// emitted by Emscripten) and calls it once; the rules are all in the core,
+// this only moves text between it and the page.
+(() => {
+'use strict';
+
+// The core compiles its inlined WebAssembly as the factory runs, so an element
+// can show its first lists with the page. What it would print goes nowhere:
+// a failure reaches the page as coreReady's rejection.
+let core = null;
+let coreFailure = null;
+try {
+  core = LarviksSeriesCore({
+    onAbort(what) { coreFailure ??= new Error(String(what)); },
+    printErr() {},
+  });
+} catch (error) {
+  coreFailure = error;
+}
+const coreRunning = core !== null && coreFailure === null;
+const coreReady = coreRunning ? Promise.resolve() : Promise.reject(coreFailure ?? new Error('no core'));
+coreReady.catch(() => {});  // each element shows the failure; callers still get it
+const Module = core;
 
 function boxText(which) {
   const at = Module['_LarviksText'](which) >> 1;
@@ -253,3 +272,4 @@ class LarviksSeriesElement extends HTMLElement {
 
 if (!customElements.get('larviks-series')) customElements.define('larviks-series', LarviksSeriesElement);
 if (!('LarviksSeries' in globalThis)) globalThis.LarviksSeries = Object.freeze({ ready: coreReady, seriesLists });
+})();
