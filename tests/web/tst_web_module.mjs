@@ -1,13 +1,13 @@
 // The script that catalogue authors download, web/larviks-series.js: within
-// its size, and it writes no markup and runs no code from text. (That it is
-// what the sources build is web_script_rebuilt's test.) Run by CTest
-// (web_module).
+// its size, and it writes no markup and runs no code from text; the page's
+// icon is the program's. (That the script is what the sources build is
+// web_script_rebuilt's test.) Run by CTest (web_module).
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { gzipSync } from 'node:zlib';
-import { SiteDir } from './browser.mjs';
+import { SiteDir, SourceDir } from './browser.mjs';
 
 const script = readFileSync(join(SiteDir, 'larviks-series.js'));
 
@@ -18,6 +18,12 @@ test('at most 40 KB gzipped', () => {
 });
 
 test('no markup parsing, no code from text', () => {
-  const sinks = /\b(?:innerHTML|outerHTML|insertAdjacentHTML|createContextualFragment|eval|Function)\b|document\.write/g;
+  // ("'wasm-unsafe-eval'" is the policy the start-up message names.)
+  const sinks = /\b(?:innerHTML|outerHTML|insertAdjacentHTML|createContextualFragment|(?<!-)eval|Function)\b|document\.write/g;
   assert.deepEqual(script.toString('utf8').match(sinks), null);
+});
+
+test('the page\'s icon is the program\'s', () => {
+  assert.ok(readFileSync(join(SiteDir, 'icon.png')).equals(readFileSync(join(SourceDir, 'resources/icon-64.png'))),
+            'web/icon.png differs from resources/icon-64.png: copy it');
 });
