@@ -96,6 +96,13 @@ export async function openPage(browser, url, { viewport = DefaultViewport, waitF
   });
   page.on('pageerror', (error) => problems.push(`uncaught: ${error.message}`));
   page.on('request', (request) => requests.push(request.url()));
+  // What the page's policy refused, which not every browser logs where its
+  // protocol reports console messages.
+  await page.evaluateOnNewDocument(() => {
+    window.larviksRefused = [];
+    document.addEventListener('securitypolicyviolation',
+                              (event) => window.larviksRefused.push(`${event.violatedDirective}: ${event.blockedURI}`));
+  });
   await page.goto(url);
   if (waitForCore) await page.evaluate(() => LarviksSeries.ready);
   return new Session(context, page, cdp, problems, requests);
@@ -189,12 +196,14 @@ class Session {
   }
 }
 
-// A page run through `body`; then it must have logged no error or warning.
+// A page run through `body`; then it must have logged no error or warning,
+// and its policy must have refused nothing.
 export async function withPage(browser, url, body, options = {}) {
   const session = await openPage(browser, url, options);
   try {
     await body(session);
     assert.deepEqual(session.problems, [], 'the page logged errors or warnings');
+    assert.deepEqual(await session.page.evaluate(() => window.larviksRefused), [], 'the page\'s policy refused something');
   } finally {
     await session.close();
   }

@@ -423,8 +423,12 @@ class LarviksSeriesElement extends HTMLElement {
 
   #record() {
     const box = this.#box;
-    const entry = { value: box.value, start: box.selectionStart ?? box.value.length,
-                    end: box.selectionEnd ?? box.value.length };
+    // A box without the focus has its caret at the end; asking it would make
+    // the browser compute every style on the page, for each element a page
+    // creates.
+    const focused = this.shadowRoot.activeElement === box;
+    const entry = { value: box.value, start: focused ? box.selectionStart : box.value.length,
+                    end: focused ? box.selectionEnd : box.value.length };
     if (this.#history[this.#historyAt]?.value === entry.value) return;
     this.#history.length = this.#historyAt + 1;
     this.#history.push(entry);
