@@ -32,6 +32,11 @@ writeFileSync(join(dir, 'index.html'), page);
 writeFileSync(join(dir, 'with.html'), page.replace('<larviks-series>', '<larviks-series value="мо">'));
 writeFileSync(join(dir, 'many.html'), page.replace('<larviks-series></larviks-series>',
                                                    '<larviks-series value="мо"></larviks-series>\n'.repeat(Many)));
+// The script before the elements rather than deferred: each element is whole
+// as the parser makes it, rather than all of them upgraded at the end.
+writeFileSync(join(dir, 'many-before.html'), page.replace('<script src="larviks-series.js" defer></script>\n', '')
+  .replace('<larviks-series></larviks-series>',
+           `<script src="larviks-series.js"></script>\n${'<larviks-series value="мо"></larviks-series>\n'.repeat(Many)}`));
 
 const server = await startServer(dir, 0, {
   'Cross-Origin-Opener-Policy': 'same-origin',
@@ -148,10 +153,11 @@ try {
   if (session.problems.length) throw new Error(session.problems.join('\n'));
   await session.close();
 
-  const many = [], manyStatic = [];
+  const many = [], manyBefore = [], manyStatic = [];
   for (let i = 0; i < Math.max(3, Math.ceil(runs / 4)); ++i) {
     manyStatic.push(await styleCost('many-static.html'));
     many.push(await styleCost('many.html'));
+    manyBefore.push(await styleCost('many-before.html'));
   }
 
   console.log(`${await browser.version()}, ${runs} interleaved runs${isolated ? ', isolated (5 µs timers)' : ''}`);
@@ -166,7 +172,9 @@ try {
   const style = (list) => median(list.map((m) => m.style)), layout = (list) => median(list.map((m) => m.layout));
   const loadStyle = (list) => median(list.map((m) => m.loadStyle));
   console.log(`${Many} elements, style recalculation to the load and first frame ${ms(loadStyle(many))} against ` +
-              `${ms(loadStyle(manyStatic))} for static HTML (${(loadStyle(many) / loadStyle(manyStatic)).toFixed(2)}×)`);
+              `${ms(loadStyle(manyStatic))} for static HTML (${(loadStyle(many) / loadStyle(manyStatic)).toFixed(2)}×); ` +
+              `the script before the elements, not deferred: ${ms(loadStyle(manyBefore))} ` +
+              `(${(loadStyle(manyBefore) / loadStyle(manyStatic)).toFixed(2)}×)`);
   console.log(`${Many} elements, all styles recalculated once loaded ${ms(style(many))} against ${ms(style(manyStatic))} for static HTML ` +
               `(${(style(many) / style(manyStatic)).toFixed(2)}×); layout ${ms(layout(many))} against ` +
               `${ms(layout(manyStatic))} (${(layout(many) / layout(manyStatic)).toFixed(2)}×); medians of ${many.length}`);
