@@ -302,7 +302,7 @@ class LarviksSeriesElement extends HTMLElement {
 
   get value() { return this.#box.value; }
   set value(text) {
-    this.#box.value = firstLine(String(text), this.#box.maxLength);
+    this.#box.value = firstLine(String(text ?? ''), this.#box.maxLength);
     this.#update(null, true);
   }
 

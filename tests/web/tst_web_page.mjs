@@ -283,6 +283,15 @@ describe('attributes and properties after the element connects', () => {
          }));
   }
 
+  test('null and undefined empty the box; anything else is its text', () => withSitePage(null, async (session) => {
+    const seen = await session.page.$eval('larviks-series', (element) => [null, undefined, 1, { toString: () => 'мо' }].map((given) => {
+      element.value = 'мо';
+      element.value = given;
+      return [element.value, element.stateSeries.slice(0, 3)];
+    }));
+    assert.deepEqual(seen, [['', ''], ['', ''], ['1', ''], ['МО', 'МОА']]);
+  }));
+
   test('an element appended first and given its value after shows the lists', () => withSitePage(null, async (session) => {
     const seen = await session.page.evaluate(() => {
       const element = document.createElement('larviks-series');
