@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 
+#include "cli/Encoding.h"
 #include "core/Windows1251.h"
 
 namespace {
@@ -45,7 +47,8 @@ TSeriesWriter::TSeriesWriter(TOutput& output, TFormat format, TEncoding encoding
       Encoding_(encoding),
       Options_(options),
       StateLists_(ListBefore(format), ListAfter(format, options)),
-      PrivateLists_(ListBefore(format), ListAfter(format, options)) {}
+      PrivateLists_(ListBefore(format), ListAfter(format, options)),
+      Affixes_(std::size_t{256} * 256) {}
 
 void TSeriesWriter::WriteHeader() {
   if (Format_ == TFormat::Csv) Output_.Write("pair,prefix,kind,series\r\n");
@@ -65,16 +68,31 @@ bool TSeriesWriter::Plain(std::string_view pair) const {
   }
 }
 
+const TSeriesWriter::TAffixes& TSeriesWriter::AffixesOf(std::string_view pair) {
+  TAffixes& affixes =
+      Affixes_[static_cast<unsigned char>(pair[0]) * 256u + static_cast<unsigned char>(pair[1])];
+  if (affixes.Known) return affixes;
+  // A pair's prefix has at most two characters, and its suffix at most the prefix's.
+  const std::string prefix = NormalisePrefix(pair, Options_.Lowercase);
+  const std::string suffix = PrivateCapitals(prefix, Options_.Lowercase);
+  affixes.Known = true;
+  affixes.PrefixLength = static_cast<unsigned char>(prefix.copy(affixes.Prefix.data(), 2));
+  affixes.SuffixLength = static_cast<unsigned char>(suffix.copy(affixes.Suffix.data(), 2));
+  return affixes;
+}
+
 void TSeriesWriter::WritePair(std::string_view pair) {
-  std::array<char, 2> held{};
-  const std::string_view prefix = NormalisePrefix(pair, Options_.Lowercase, held);
+  if (pair.size() != 2) return;  // only pairs come here: the caller checks every line
+  const TAffixes& affixes = AffixesOf(pair);
+  const std::string_view prefix(affixes.Prefix.data(), affixes.PrefixLength);
+  const std::string_view suffix(affixes.Suffix.data(), affixes.SuffixLength);
   // Entries that need no quoting are written straight in the output
   // encoding; the others as Windows-1251, field by field through PutField.
   const bool plain = Plain(pair);
   const TCharForms& forms =
       plain && Encoding_ == TEncoding::Utf8 ? Cp1251Utf8Forms() : Cp1251Forms();
   const TSeriesEntries state = StateSeriesEntries(prefix, Options_.Lowercase, forms);
-  const TSeriesEntries priv = PrivateSeriesEntries(prefix, Options_.Lowercase, forms);
+  const TSeriesEntries priv = PrivateSeriesEntries(suffix, forms);
   char* out = Output_.Reserve(TOutput::MaxReserve);
   switch (Format_) {
     case TFormat::Text: {

@@ -2,8 +2,12 @@
 // TSV and JSON Lines, in UTF-8 or Windows-1251.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string_view>
+#include <vector>
 
+#include "cli/FastLists.h"
 #include "cli/Streams.h"
 #include "core/Series.h"
 
@@ -16,7 +20,7 @@ class TSeriesWriter {
 
   // The header row of the table formats; nothing for the others.
   void WriteHeader();
-  // The series of one typed pair (Windows-1251 bytes, two characters), as
+  // The series of one typed pair (Windows-1251 bytes, exactly two), as
   // the window's update cycle makes them: the pair normalised into the
   // prefix, and the two lists of that prefix.
   void WritePair(std::string_view pair);
@@ -36,10 +40,21 @@ class TSeriesWriter {
   char* PutJson(char* out, std::string_view pair, std::string_view prefix, bool plain,
                 const TSeriesEntries& state, const TSeriesEntries& priv);
 
+  // The prefix and the private suffix of a pair, as the core makes them.
+  struct TAffixes {
+    bool Known = false;
+    unsigned char PrefixLength = 0, SuffixLength = 0;
+    std::array<char, 2> Prefix{}, Suffix{};
+  };
+  const TAffixes& AffixesOf(std::string_view pair);
+
   TOutput& Output_;
   TFormat Format_;
   TEncoding Encoding_;
   TSeriesOptions Options_;
   // The text lines, and JSON's arrays of plain entries, framed pair after pair.
   TFramedLists StateLists_, PrivateLists_;
+  // Each pair's affixes kept from its first sight, by its two bytes: a run
+  // meets at most 65,536 pairs, most of them again and again.
+  std::vector<TAffixes> Affixes_;
 };

@@ -3,7 +3,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+
+void EndQuietlyOnClosedOutput() { std::signal(SIGPIPE, SIG_DFL); }
 
 void TOutput::Write(std::string_view text) {
   while (!text.empty()) {

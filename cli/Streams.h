@@ -1,10 +1,13 @@
 // Standard input and output for larviks-series: large buffers, no allocation
 // per line, and a line reader that never holds more than a pair's worth of an
-// over-long line.
+// over-long line. The program's only calls of the operating system are here.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
+
+// A reader that stops early (| head) ends the program quietly, as it ends cat.
+void EndQuietlyOnClosedOutput();
 
 // Writes all of `text`, retrying after signals; 0, or the errno of the failure.
 int WriteFully(int fd, std::string_view text);
@@ -13,9 +16,9 @@ int WriteFully(int fd, std::string_view text);
 // writes nothing more and keeps the error.
 class TOutput {
  public:
-  static constexpr std::size_t Capacity = 64 * 1024;
+  static constexpr std::size_t Capacity = std::size_t{64} * 1024;
   // The most one call of Reserve may ask for.
-  static constexpr std::size_t MaxReserve = 16 * 1024;
+  static constexpr std::size_t MaxReserve = std::size_t{16} * 1024;
 
   explicit TOutput(int fd) : Fd_(fd) {}
   TOutput(const TOutput&) = delete;
@@ -64,7 +67,7 @@ class TLineReader {
   int Error() const { return Error_; }            // errno of a failed read, else 0
 
  private:
-  static constexpr std::size_t Capacity = 64 * 1024;
+  static constexpr std::size_t Capacity = std::size_t{64} * 1024;
 
   int Fd_;
   TOutput& Output_;

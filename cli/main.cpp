@@ -1,17 +1,13 @@
 // larviks-series: the state and private series of many pairs at once, in the
 // window's list form or as CSV, TSV or JSON Lines, for scripts and databases.
-#include <QCommandLineOption>
-#include <QCommandLineParser>
-#include <QList>
-#include <QString>
-#include <QStringList>
+#include <getopt.h>
+
 #include <algorithm>
 #include <array>
-#include <cctype>
-#include <csignal>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/Formats.h"
 #include "cli/Streams.h"
@@ -23,13 +19,6 @@ namespace {
 constexpr std::string_view Program = "larviks-series";
 constexpr int ExitRejected = 1;
 constexpr int ExitUsage = 2;
-
-// Arguments pass through Qt as Latin-1: every byte stands for itself, so a
-// pair reaches the program as the bytes it was given, in either encoding.
-QString FromBytes(std::string_view bytes) {
-  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-std::string ToBytes(const QString& text) { return text.toLatin1().toStdString(); }
 
 void Complain(std::string_view message) {
   std::string line(Program);
@@ -53,28 +42,28 @@ int Print(std::string_view text) {
   return ExitRejected;
 }
 
-struct TOptions {
-  QCommandLineOption All{{"a", "all"}, "every pair of two capitals, АА to ЯЯ (1,024 pairs)"};
-  QCommandLineOption Lowercase{{"l", "lowercase"}, "write the prefix and the third letters small"};
-  QCommandLineOption NoCommas{{"n", "no-commas"},
-                              "separate text entries by a space instead of \", \""};
-  QCommandLineOption Format{
-      {"f", "format"}, "text (the default), csv, tsv or json", "FORMAT", "text"};
-  QCommandLineOption Encoding{{"e", "encoding"},
-                              "of input and output: utf-8 (the default) or windows-1251",
-                              "ENCODING",
-                              "utf-8"};
-  QCommandLineOption Help{{"h", "help"}, "display this help and exit"};
-  QCommandLineOption Version{QStringList{"version"}, "output version information and exit"};
-
-  QList<const QCommandLineOption*> List() const {
-    return {&All, &Lowercase, &NoCommas, &Format, &Encoding, &Help, &Version};
-  }
+// The options, as getopt_long reads them and as --help lists them.
+struct TOption {
+  char Short;  // 0: a long name only
+  const char* Long;
+  const char* Value;  // the value's name in --help; none for a flag
+  const char* Description;
+  int Id;  // what getopt_long gives for it
 };
+enum : int { VersionId = 256 };
+constexpr std::array<TOption, 7> Options = {{
+    {'a', "all", nullptr, "every pair of two capitals, АА to ЯЯ (1,024 pairs)", 'a'},
+    {'l', "lowercase", nullptr, "write the prefix and the third letters small", 'l'},
+    {'n', "no-commas", nullptr, "separate text entries by a space instead of \", \"", 'n'},
+    {'f', "format", "FORMAT", "text (the default), csv, tsv or json", 'f'},
+    {'e', "encoding", "ENCODING", "of input and output: utf-8 (the default) or windows-1251", 'e'},
+    {'h', "help", nullptr, "display this help and exit", 'h'},
+    {0, "version", nullptr, "output version information and exit", VersionId},
+}};
 
-// GNU-style help, its option lines made from the options the parser reads;
+// GNU-style help, its option lines made from the options getopt_long reads;
 // help2man makes the manual page from it.
-std::string HelpText(const TOptions& options) {
+std::string HelpText() {
   std::string help =
       "Usage: larviks-series [OPTION]... [PAIR]...\n"
       "Write the Soviet number-plate series of each PAIR of letters: the 28 state\n"
@@ -85,16 +74,14 @@ std::string HelpText(const TOptions& options) {
       "A carriage return before a line feed is dropped and blank lines are skipped.\n"
       "\n"
       "Options:\n";
-  for (const QCommandLineOption* option : options.List()) {
+  for (const TOption& option : Options) {
     std::string names = "  ";
-    for (const QString& name : option->names()) {
-      if (name.size() == 1) names.append("-").append(name.toStdString()).append(", ");
-    }
+    if (option.Short != 0) names.append("-").append(1, option.Short).append(", ");
     if (names.size() == 2) names += "    ";
-    names.append("--").append(option->names().constLast().toStdString());
-    if (!option->valueName().isEmpty()) names.append("=").append(option->valueName().toStdString());
+    names.append("--").append(option.Long);
+    if (option.Value != nullptr) names.append("=").append(option.Value);
     names.resize(std::max<std::size_t>(names.size() + 2, 27), ' ');
-    help += names + option->description().toStdString() + "\n";
+    help += names + option.Description + "\n";
   }
   help +=
       "\n"
@@ -131,20 +118,12 @@ using TPair = std::array<char, 2>;
 // Checks one line or argument; gives the pair's Windows-1251 bytes, or the
 // reason it is no pair.
 bool ReadPair(std::string_view text, TEncoding encoding, TPair& pair, std::string& reason) {
-  // Two characters take at most eight bytes of UTF-8, decoded here in place;
-  // a longer text is decoded whole only to say how many characters it holds.
-  std::array<char, 8> shortBytes{};
-  std::string longBytes;
-  std::string_view bytes = text;  // in Windows-1251 every byte is a character
-  TUtf8Faults faults;
-  if (encoding == TEncoding::Utf8) {
-    char* out = shortBytes.data();
-    if (text.size() > shortBytes.size()) {
-      longBytes.resize(text.size());
-      out = longBytes.data();
-    }
-    bytes = std::string_view(out, Cp1251PutFromUtf8(out, text, faults));
-  }
+  // A pair's few bytes of UTF-8 decode into a string held inside: no allocation.
+  // In Windows-1251 every byte is a character.
+  const TUtf8Decoded decoded =
+      encoding == TEncoding::Utf8 ? Cp1251FromUtf8(text) : TUtf8Decoded{std::string(text), 0, {}};
+  const std::string_view bytes = decoded.Bytes;
+  const TUtf8Decoded& faults = decoded;
   if (faults.Malformed) {
     reason = "invalid UTF-8 at byte " + std::to_string(*faults.Malformed + 1);
   } else if (bytes.size() != 2) {
@@ -220,8 +199,16 @@ class TRun {
   bool Rejected_ = false;
 };
 
-bool ParseFormat(const QString& value, TFormat& format) {
-  const QString v = value.toLower();
+// Format and encoding names in any case, as the ASCII names they are.
+std::string Lower(std::string_view value) {
+  std::string lower(value);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+
+bool ParseFormat(std::string_view value, TFormat& format) {
+  const std::string v = Lower(value);
   if (v == "text")
     format = TFormat::Text;
   else if (v == "csv")
@@ -235,8 +222,8 @@ bool ParseFormat(const QString& value, TFormat& format) {
   return true;
 }
 
-bool ParseEncoding(const QString& value, TEncoding& encoding) {
-  const QString v = value.toLower();
+bool ParseEncoding(std::string_view value, TEncoding& encoding) {
+  const std::string v = Lower(value);
   if (v == "utf-8" || v == "utf8")
     encoding = TEncoding::Utf8;
   else if (v == "windows-1251" || v == "cp1251")
@@ -246,59 +233,116 @@ bool ParseEncoding(const QString& value, TEncoding& encoding) {
   return true;
 }
 
+struct TCommandLine {
+  bool All = false, Lowercase = false, NoCommas = false, Help = false, Version = false;
+  std::string_view Format = "text", Encoding = "utf-8";
+  std::vector<std::string_view> Pairs;
+};
+
+// Reads the options; gives the usage error's message, empty when there is none.
+// getopt_long's own messages are off: these are worded as the other messages are.
+std::string ParseCommandLine(int argc, char** argv, TCommandLine& line) {
+  std::string shortOptions = ":";  // ':' tells a missing value from an unknown option
+  std::vector<option> longOptions;
+  for (const TOption& o : Options) {
+    if (o.Short != 0) shortOptions.append(1, o.Short).append(o.Value != nullptr ? ":" : "");
+    longOptions.push_back(
+        {o.Long, o.Value != nullptr ? required_argument : no_argument, nullptr, o.Id});
+  }
+  longOptions.push_back({});
+  opterr = 0;
+  for (;;) {
+    int index = -1;
+    const int id = getopt_long(argc, argv, shortOptions.c_str(), longOptions.data(), &index);
+    if (index >= 0) {
+      // getopt_long takes a long name cut short; this program takes the whole
+      // name only, so that a name added later never makes an old one ambiguous.
+      const bool separate = optarg != nullptr && optarg == argv[optind - 1];
+      const std::string_view given = argv[optind - 1 - (separate ? 1 : 0)];
+      const std::string_view name = given.substr(2, given.find('=') - 2);
+      if (name != longOptions[static_cast<std::size_t>(index)].name)
+        return "unknown option '" + std::string(name) + "'";
+    }
+    switch (id) {
+      case -1:
+        for (int i = optind; i < argc; ++i) line.Pairs.emplace_back(argv[i]);
+        return {};
+      case 'a':
+        line.All = true;
+        break;
+      case 'l':
+        line.Lowercase = true;
+        break;
+      case 'n':
+        line.NoCommas = true;
+        break;
+      case 'f':
+        line.Format = optarg;
+        break;
+      case 'e':
+        line.Encoding = optarg;
+        break;
+      case 'h':
+        line.Help = true;
+        break;
+      case VersionId:
+        line.Version = true;
+        break;
+      case ':':  // only the last argument can lack its value: that is the option
+        return "missing value after '" + std::string(argv[argc - 1]) + "'";
+      default: {
+        // A flag's own id: its long name was given a value.
+        const auto known = std::ranges::find(Options, optopt, &TOption::Id);
+        if (optopt != 0 && known != Options.end())
+          return "unexpected value after '--" + std::string(known->Long) + "'";
+        if (optopt != 0)
+          return "unknown option '" + std::string(1, static_cast<char>(optopt)) + "'";
+        // An unknown long option: the argument just read, without its dashes and value.
+        const std::string_view given = argv[optind - 1];
+        return "unknown option '" + std::string(given.substr(2, given.find('=') - 2)) + "'";
+      }
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A reader that stops early (| head) ends the program quietly, as it ends cat.
-  std::signal(SIGPIPE, SIG_DFL);
+  EndQuietlyOnClosedOutput();
 
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << FromBytes(argv[i]);
-  const TOptions options;
-  QCommandLineParser parser;
-  for (const QCommandLineOption* option : options.List()) parser.addOption(*option);
-  parser.addPositionalArgument("PAIR", "two characters");
-  if (!parser.parse(arguments)) {
-    // Qt says "Unknown option 'x'."; GNU tools say it in lower case without the full stop.
-    std::string message = ToBytes(parser.errorText());
-    if (!message.empty() && message.back() == '.') message.pop_back();
-    if (!message.empty()) message[0] = static_cast<char>(std::tolower(message[0]));
-    return UsageError(message);
-  }
-  if (parser.isSet(options.Help)) return Print(HelpText(options));
-  if (parser.isSet(options.Version)) return Print("larviks-series " LARVIKS_VERSION "\n");
+  TCommandLine line;
+  if (const std::string error = ParseCommandLine(argc, argv, line); !error.empty())
+    return UsageError(error);
+  if (line.Help) return Print(HelpText());
+  if (line.Version) return Print("larviks-series " LARVIKS_VERSION "\n");
 
   TFormat format = TFormat::Text;
   TEncoding encoding = TEncoding::Utf8;
-  const QString formatValue = parser.value(options.Format);
-  const QString encodingValue = parser.value(options.Encoding);
-  if (!ParseFormat(formatValue, format))
-    return UsageError("invalid format '" + ToBytes(formatValue) + "': text, csv, tsv or json");
-  if (!ParseEncoding(encodingValue, encoding))
-    return UsageError("invalid encoding '" + ToBytes(encodingValue) + "': utf-8 or windows-1251");
-  const QStringList pairs = parser.positionalArguments();
-  const bool all = parser.isSet(options.All);
-  if (all && !pairs.isEmpty()) return UsageError("--all takes no pairs");
+  if (!ParseFormat(line.Format, format))
+    return UsageError("invalid format '" + std::string(line.Format) + "': text, csv, tsv or json");
+  if (!ParseEncoding(line.Encoding, encoding))
+    return UsageError("invalid encoding '" + std::string(line.Encoding) +
+                      "': utf-8 or windows-1251");
+  if (line.All && !line.Pairs.empty()) return UsageError("--all takes no pairs");
 
   TOutput output(1);
-  TSeriesWriter writer(output, format, encoding,
-                       {parser.isSet(options.Lowercase), parser.isSet(options.NoCommas)});
+  TSeriesWriter writer(output, format, encoding, {line.Lowercase, line.NoCommas});
   TRun run(writer, output, encoding);
   writer.WriteHeader();
   bool readOk = true;
-  if (all) {
+  if (line.All) {
     for (int first = 0xC0; first <= 0xDF && !run.Failed(); ++first) {
       for (int second = 0xC0; second <= 0xDF; ++second)
         writer.WritePair(std::string{static_cast<char>(first), static_cast<char>(second)});
     }
-  } else if (pairs.isEmpty()) {
+  } else if (line.Pairs.empty()) {
     readOk = run.Input();
   } else {
-    for (qsizetype i = 0; i < pairs.size() && !run.Failed(); ++i) {
-      if (pairs[i] == "-") {
+    for (std::size_t i = 0; i < line.Pairs.size() && !run.Failed(); ++i) {
+      if (line.Pairs[i] == "-") {
         readOk = run.Input() && readOk;
       } else {
-        run.Pair(ToBytes(pairs[i]), [i] { return "argument " + std::to_string(i + 1); });
+        run.Pair(line.Pairs[i], [i] { return "argument " + std::to_string(i + 1); });
       }
     }
   }

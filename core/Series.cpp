@@ -1,242 +1,75 @@
 #include "core/Series.h"
 
-#include <array>
 #include <cstddef>
-#include <cstring>
-#include <utility>
 
 namespace {
 
-static_assert(StateSeriesLetters.size() == 28 && PrivateSeriesLetters.size() == 27);
-
+// A letter's other case is 0x20 away: capitals 0xC0-0xDF, small letters 0xE0-0xFF.
 constexpr unsigned char CaseShift = 0x20;
 
-bool IsCapital(unsigned char c) { return c >= 0xC0 && c <= 0xDF; }
-bool IsSmall(unsigned char c) { return c >= 0xE0; }
-
-bool IsTargetCase(unsigned char c, bool lowercase) { return lowercase ? IsSmall(c) : IsCapital(c); }
-bool IsOtherCase(unsigned char c, bool lowercase) { return lowercase ? IsCapital(c) : IsSmall(c); }
-
-// The first two positions of a text; a missing one reads as 0, which is no letter.
-unsigned char At(std::string_view text, std::size_t i) {
-  return i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+bool IsCapital(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b >= 0xC0 && b <= 0xDF;
 }
+bool IsSmall(char c) { return static_cast<unsigned char>(c) >= 0xE0; }
+
+char ToSmall(char c) { return static_cast<char>(static_cast<unsigned char>(c) + CaseShift); }
+char ToCapital(char c) { return static_cast<char>(static_cast<unsigned char>(c) - CaseShift); }
+
+bool IsTargetCase(char c, bool lowercase) { return lowercase ? IsSmall(c) : IsCapital(c); }
+bool IsOtherCase(char c, bool lowercase) { return lowercase ? IsCapital(c) : IsSmall(c); }
+char ToTargetCase(char c, bool lowercase) { return lowercase ? ToSmall(c) : ToCapital(c); }
+
+// Position `i` of a text; a missing one reads as 0, which is no letter.
+char At(std::string_view text, std::size_t i) { return i < text.size() ? text[i] : '\0'; }
 
 }  // namespace
-
-std::string_view NormalisePrefix(std::string_view pair, bool lowercase, std::array<char, 2>& held) {
-  const unsigned char first = At(pair, 0);
-  const unsigned char second = At(pair, 1);
-  if (IsTargetCase(first, lowercase) || IsTargetCase(second, lowercase)) return pair;
-  std::size_t length = 0;
-  for (unsigned char c : {first, second}) {
-    if (IsOtherCase(c, lowercase))
-      held[length++] = static_cast<char>(lowercase ? c + CaseShift : c - CaseShift);
-  }
-  return {held.data(), length};
-}
 
 std::string NormalisePrefix(std::string_view pair, bool lowercase) {
-  std::array<char, 2> held{};
-  return std::string(NormalisePrefix(pair, lowercase, held));
+  const char first = At(pair, 0);
+  const char second = At(pair, 1);
+  if (IsTargetCase(first, lowercase) || IsTargetCase(second, lowercase)) return std::string(pair);
+  std::string prefix;
+  for (const char c : {first, second})
+    if (IsOtherCase(c, lowercase)) prefix += ToTargetCase(c, lowercase);
+  return prefix;
 }
-
-namespace {
-
-// PrivateCapitals, held in `held` where it is not the prefix itself.
-std::string_view PrivateSuffix(std::string_view prefix, bool lowercase, std::array<char, 2>& held) {
-  if (!lowercase) return prefix;
-  std::size_t length = 0;
-  for (unsigned char c : {At(prefix, 0), At(prefix, 1)}) {
-    if (IsSmall(c)) held[length++] = static_cast<char>(c - CaseShift);
-  }
-  return {held.data(), length};
-}
-
-}  // namespace
 
 std::string PrivateCapitals(std::string_view prefix, bool lowercase) {
-  std::array<char, 2> held{};
-  return std::string(PrivateSuffix(prefix, lowercase, held));
+  if (!lowercase) return std::string(prefix);
+  std::string suffix;
+  for (const char c : {At(prefix, 0), At(prefix, 1)})
+    if (IsSmall(c)) suffix += ToCapital(c);
+  return suffix;
 }
 
 std::string_view ListSeparator(bool noCommas) {
   return noCommas ? std::string_view(" ") : std::string_view(", ");
 }
 
-namespace {
-
-// The third letters in small, for the lowercase option.
-constexpr std::array<char, StateSeriesLetters.size()> SmallStateSeriesLetters = [] {
-  std::array<char, StateSeriesLetters.size()> small{};
-  for (std::size_t i = 0; i < small.size(); ++i)
-    small[i] = static_cast<char>(static_cast<unsigned char>(StateSeriesLetters[i]) + CaseShift);
-  return small;
-}();
-
-// Every letter an entry adds is a letter of the code page, whose forms share one length.
-constexpr bool Letters(std::string_view letters) {
-  for (const char c : letters)
-    if (static_cast<unsigned char>(c) < 0xC0) return false;
-  return true;
-}
-static_assert(Letters(StateSeriesLetters) && Letters(PrivateSeriesLetters) &&
-              Letters({SmallStateSeriesLetters.data(), SmallStateSeriesLetters.size()}));
-
-char* Put(char* out, std::string_view text) {
-  if (!text.empty()) std::memcpy(out, text.data(), text.size());
-  return out + text.size();
-}
-
-// The bytes written at once for an entry of `length` bytes: a word, or a
-// vector of 16, 32 or 64.
-constexpr std::size_t CopySize(std::size_t length) {
-  return length <= 8 ? 8 : length <= 16 ? 16 : length <= 32 ? 32 : TSeriesEntries::Slack;
-}
-
-// The entries of a list differ only in their letter, and every letter's form
-// has one length: each entry is a copy of the first, `length` bytes written
-// with `Size` (a whole word or vector), and its letter written over the gap.
-template <std::size_t Size, std::size_t LetterLength>
-char* CopyEntries(char* out, const char* first, std::size_t length, std::size_t letterAt,
-                  std::string_view letters, const TCharForms& forms) {
-  std::array<char, Size> entry;
-  std::memcpy(entry.data(), first, Size);
-#pragma GCC unroll 4
-  for (const char l : letters) {
-    std::memcpy(out, entry.data(), Size);
-    std::memcpy(out + letterAt, forms[static_cast<unsigned char>(l)].data(), LetterLength);
-    out += length;
-  }
-  return out;
-}
-
-// The affix of `count` entries `stride` bytes apart, from `at` on.
-template <std::size_t Length>
-void PutAffixes(char* at, std::size_t stride, std::size_t count, const char* affix) {
-  if constexpr (Length != 0) {
-    std::array<char, Length> word;
-    std::memcpy(word.data(), affix, Length);
-#pragma GCC unroll 4
-    for (std::size_t i = 0; i < count; ++i, at += stride) std::memcpy(at, word.data(), Length);
-  }
-}
-
-// PutAffixes by the length of the affix, up to the longest that TFramedLists keeps.
-constexpr auto PutAffixesOfLength = []<std::size_t... Length>(std::index_sequence<Length...>) {
-  return std::array{&PutAffixes<Length>...};
-}
-(std::make_index_sequence<TFramedLists::MaxAffix + 1>{});
-
-}  // namespace
-
-TSeriesEntries::TSeriesEntries(bool state, std::string_view prefix, bool lowercase,
-                               const TCharForms& forms)
-    : Letters_(!state      ? PrivateSeriesLetters
-               : lowercase ? std::string_view(SmallStateSeriesLetters.data(),
-                                              SmallStateSeriesLetters.size())
-                           : StateSeriesLetters),
-      AffixFirst_(state),
-      Forms_(&forms),
-      Affix_(state ? prefix : PrivateSuffix(prefix, lowercase, HeldAffix_)) {}
-
-TSeriesEntries StateSeriesEntries(std::string_view prefix, bool lowercase,
-                                  const TCharForms& forms) {
-  return {true, prefix, lowercase, forms};
-}
-
-TSeriesEntries PrivateSeriesEntries(std::string_view prefix, bool lowercase,
-                                    const TCharForms& forms) {
-  return {false, prefix, lowercase, forms};
-}
-
-std::size_t TSeriesEntries::Room(std::string_view before, std::string_view after) const {
-  std::size_t length = before.size() + LetterFormLength(*Forms_) + after.size();
-  for (const char c : Affix_) length += FormLength((*Forms_)[static_cast<unsigned char>(c)]);
-  return length * Count() + CopySize(length);
-}
-
-char* TSeriesEntries::Frame(std::size_t first, std::size_t last, std::string_view before,
-                            std::string_view after, char* out) const {
-  const std::string_view letters = Letters_.substr(first, last - first);
-  const TCharForms& forms = *Forms_;
-  const std::size_t letterLength = LetterFormLength(forms);
-  if (letters.empty()) return out;
-  if (before.size() + 3 * Affix_.size() + letterLength + after.size() > Slack) {
-    // A long prefix, which only the series logic's own callers pass: entry by entry.
-    for (const char& l : letters) {
-      out = Put(out, before);
-      out = PutForms(out, AffixFirst_ ? Affix_ : std::string_view(&l, 1), forms);
-      out = PutForms(out, AffixFirst_ ? std::string_view(&l, 1) : Affix_, forms);
-      out = Put(out, after);
-    }
-    return out;
-  }
-  // The first entry without its letter, the place of the letter noted.
-  std::array<char, Slack + 3> entry{};  // forms are written four bytes at a time
-  char* end = Put(entry.data(), before);
-  if (AffixFirst_) end = PutForms(end, Affix_, forms);
-  const auto letterAt = static_cast<std::size_t>(end - entry.data());
-  end += letterLength;
-  if (!AffixFirst_) end = PutForms(end, Affix_, forms);
-  const auto length = static_cast<std::size_t>(Put(end, after) - entry.data());
-
-  const auto copy = [&]<std::size_t LetterLength>() {
-    const auto entries = [&]<std::size_t Size>() {
-      return CopyEntries<Size, LetterLength>(out, entry.data(), length, letterAt, letters, forms);
-    };
-    switch (CopySize(length)) {
-      case 8:
-        return entries.template operator()<8>();
-      case 16:
-        return entries.template operator()<16>();
-      case 32:
-        return entries.template operator()<32>();
-      default:
-        return entries.template operator()<Slack>();
-    }
-  };
-  return letterLength == 1 ? copy.template operator()<1>() : copy.template operator()<2>();
-}
-
-char* TFramedLists::Frame(const TSeriesEntries& entries, char* out) {
-  const TCharForms& forms = *entries.Forms_;
-  if (entries.Affix_.size() * 3 > MaxAffix) return entries.Frame(Before_, After_, out);
-  std::array<char, MaxAffix + 3> affix{};  // forms are written four bytes at a time
-  const auto affixLength =
-      static_cast<std::size_t>(PutForms(affix.data(), entries.Affix_, forms) - affix.data());
-  if (entries.Letters_.data() != Letters_.data() || &forms != Forms_ ||
-      affixLength != AffixLength_) {
-    char* end = entries.Frame(Before_, After_, out);
-    Text_.assign(out, end);
-    Letters_ = entries.Letters_;
-    Forms_ = &forms;
-    AffixLength_ = affixLength;
-    FirstAffix_ = Before_.size() + (entries.AffixFirst_ ? 0 : LetterFormLength(forms));
-    Stride_ = Text_.size() / entries.Count();
-    return end;
-  }
-  std::memcpy(out, Text_.data(), Text_.size());
-  PutAffixesOfLength[affixLength](out + FirstAffix_, Stride_, entries.Count(), affix.data());
-  return out + Text_.size();
-}
-
-namespace {
-
-// Builds the list in one allocation, of its length and the join's slack.
-std::string Joined(const TSeriesEntries& entries, TSeriesOptions options) {
+std::string BuildStateSeries(std::string_view prefix, TSeriesOptions options) {
   const std::string_view separator = ListSeparator(options.NoCommas);
-  std::string list(entries.Room({}, separator), '\0');
-  list.resize(static_cast<std::size_t>(entries.Join(separator, list.data()) - list.data()));
+  const std::size_t count = StateSeriesLetters.size();
+  std::string list;
+  list.reserve(count * (prefix.size() + 1) + (count - 1) * separator.size());
+  for (const char letter : StateSeriesLetters) {
+    if (!list.empty()) list += separator;
+    list += prefix;
+    list += options.Lowercase ? ToSmall(letter) : letter;
+  }
   return list;
 }
 
-}  // namespace
-
-std::string BuildStateSeries(std::string_view prefix, TSeriesOptions options) {
-  return Joined(StateSeriesEntries(prefix, options.Lowercase), options);
-}
-
 std::string BuildPrivateSeries(std::string_view prefix, TSeriesOptions options) {
-  return Joined(PrivateSeriesEntries(prefix, options.Lowercase), options);
+  const std::string_view separator = ListSeparator(options.NoCommas);
+  const std::string suffix = PrivateCapitals(prefix, options.Lowercase);
+  const std::size_t count = PrivateSeriesLetters.size();
+  std::string list;
+  list.reserve(count * (1 + suffix.size()) + (count - 1) * separator.size());
+  for (const char letter : PrivateSeriesLetters) {
+    if (!list.empty()) list += separator;
+    list += letter;
+    list += suffix;
+  }
+  return list;
 }

@@ -1,8 +1,6 @@
 #include "core/Windows1251.h"
 
 #include <array>
-#include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -30,37 +28,6 @@ constexpr char16_t CharOf(unsigned char byte) {
   if (byte < 0xC0) return High[byte - 0x80];
   return static_cast<char16_t>(CyrillicA + (byte - 0xC0));
 }
-
-constexpr TCharForms Utf8Forms = [] {
-  TCharForms forms{};
-  for (std::size_t b = 0; b < forms.size(); ++b) {
-    const char16_t c = CharOf(static_cast<unsigned char>(b));
-    auto& f = forms[b];
-    if (c < 0x80) {
-      f = {static_cast<char>(c), 0, 0, 1};
-    } else if (c < 0x800) {
-      f = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F)), 0, 2};
-    } else {
-      f = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-           static_cast<char>(0x80 | (c & 0x3F)), 3};
-    }
-  }
-  return forms;
-}();
-
-constexpr TCharForms BytesForms = [] {
-  TCharForms forms{};
-  for (std::size_t b = 0; b < forms.size(); ++b) forms[b] = {static_cast<char>(b), 0, 0, 1};
-  return forms;
-}();
-
-// What LetterFormLength promises.
-constexpr bool LettersOfOneLength(const TCharForms& forms) {
-  for (std::size_t b = 0xC0; b < forms.size(); ++b)
-    if (forms[b][3] != forms[0xC0][3] || forms[b][3] > 2) return false;
-  return true;
-}
-static_assert(LettersOfOneLength(BytesForms) && LettersOfOneLength(Utf8Forms));
 
 // One character from `text` at `pos`, advancing `pos` past it; nothing for an
 // invalid sequence, `pos` left where it began.
@@ -101,6 +68,20 @@ std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& pos) {
   return c;
 }
 
+// One to three bytes: every character of the code page lies below U+10000.
+void AppendUtf8(std::string& text, char16_t c) {
+  if (c < 0x80) {
+    text += static_cast<char>(c);
+  } else if (c < 0x800) {
+    text += static_cast<char>(0xC0 | (c >> 6));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    text += static_cast<char>(0xE0 | (c >> 12));
+    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
 }  // namespace
 
 unsigned char Cp1251Code(char32_t c) {
@@ -134,35 +115,25 @@ std::u16string Cp1251ToUtf16(std::string_view bytes) {
   return text;
 }
 
-const TCharForms& Cp1251Forms() { return BytesForms; }
-const TCharForms& Cp1251Utf8Forms() { return Utf8Forms; }
-
-char* Cp1251PutUtf8(char* out, std::string_view bytes) { return PutForms(out, bytes, Utf8Forms); }
-
 std::string Cp1251ToUtf8(std::string_view bytes) {
-  std::string text(bytes.size() * 3 + 1, '\0');
-  text.resize(static_cast<std::size_t>(Cp1251PutUtf8(text.data(), bytes) - text.data()));
+  std::string text;
+  text.reserve(bytes.size() * 2);  // Cyrillic letters take two bytes each
+  for (const char b : bytes) AppendUtf8(text, Cp1251Char(static_cast<unsigned char>(b)));
   return text;
-}
-
-char* Cp1251PutFromUtf8(char* out, std::string_view utf8, TUtf8Faults& faults) {
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    const std::optional<char32_t> c = NextUtf8(utf8, pos);
-    if (!c) {
-      faults.Malformed = pos;
-      break;
-    }
-    const unsigned char code = Cp1251Code(*c);
-    if (code == Unmapped && *c != Unmapped) ++faults.Unmapped;
-    *out++ = static_cast<char>(code);
-  }
-  return out;
 }
 
 TUtf8Decoded Cp1251FromUtf8(std::string_view utf8) {
   TUtf8Decoded result;
-  result.Bytes.resize(utf8.size());
-  result.Bytes.resize(static_cast<std::size_t>(
-      Cp1251PutFromUtf8(result.Bytes.data(), utf8, result) - result.Bytes.data()));
+  result.Bytes.reserve(utf8.size());
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const std::optional<char32_t> c = NextUtf8(utf8, pos);
+    if (!c) {
+      result.Malformed = pos;
+      break;
+    }
+    const unsigned char code = Cp1251Code(*c);
+    if (code == Unmapped && *c != Unmapped) ++result.Unmapped;
+    result.Bytes += static_cast<char>(code);
+  }
   return result;
 }

@@ -251,6 +251,9 @@ class BadInput(unittest.TestCase):
         (["-x"], "unknown option 'x'"),
         (["-f", "xml"], "invalid format 'xml': text, csv, tsv or json"),
         (["--format"], "missing value after '--format'"),
+        (["-lf"], "missing value after '-lf'"),
+        (["МО", "--all=1"], "unexpected value after '--all'"),
+        (["--form=csv"], "unknown option 'form'"),  # whole names only, as they are listed
         (["--encoding=koi8-r"], "invalid encoding 'koi8-r': utf-8 or windows-1251"),
         (["--all", "МО"], "--all takes no pairs"),
     ]
@@ -326,12 +329,12 @@ class Program(unittest.TestCase):
                        "--encoding=ENCODING", "--help", "--version"):
             self.assertIn(option.encode(), out)
 
-    def test_links_qt_core_only(self):
+    def test_links_no_qt(self):
         dynamic = subprocess.run(["readelf", "-d", PROGRAM], capture_output=True, check=True,
                                  text=True).stdout
         needed = [l.split("[")[1].rstrip("]") for l in dynamic.splitlines() if "(NEEDED)" in l]
-        self.assertIn("libQt6Core.so.6", needed)
-        self.assertEqual([n for n in needed if n.startswith("libQt") and "Core" not in n], [])
+        self.assertIn("libc.so.6", needed)
+        self.assertEqual([n for n in needed if n.startswith("libQt")], [])
 
 
 if __name__ == "__main__":

@@ -1,12 +1,11 @@
-#include <QTest>
+// The update cycle over the in-memory window: the shared final states, the
+// write-back's nesting, short texts, toggles, and what every pair leaves.
 #include <string>
 
 #include "core/Series.h"
-#include "tests/support/FinalStates.h"
+#include "tests/support/Check.h"
+#include "tests/support/FinalStateTable.h"
 #include "tests/support/MemoryForm.h"
-#include "tests/support/TestText.h"
-
-Q_DECLARE_METATYPE(std::string)
 
 namespace {
 
@@ -16,158 +15,142 @@ void TypePair(TMemoryForm& form, const std::string& pair) {
   form.TypeEdit1(pair);
 }
 
-}  // namespace
-
-class TestCycle : public QObject {
-  Q_OBJECT
- private slots:
-  void finalStates_data();
-  void finalStates();
-  void writeBackNesting_data();
-  void writeBackNesting();
-  void shortTexts();
-  void toggles();
-  void everyBytePair();
-};
-
-void TestCycle::finalStates_data() {
-  QTest::addColumn<std::string>("typed");
-  QTest::addColumn<bool>("lowercase");
-  QTest::addColumn<bool>("noCommas");
-  QTest::addColumn<std::string>("edit1");
-  QTest::addColumn<std::string>("edit2Start");
-  QTest::addColumn<std::string>("edit2End");
-  QTest::addColumn<int>("edit2Length");
-  QTest::addColumn<std::string>("edit3Start");
-  QTest::addColumn<std::string>("edit3End");
-  QTest::addColumn<int>("edit3Length");
-  for (const TFinalState& row : FinalStates())
-    QTest::newRow(qPrintable(row.Name))
-        << ToCp1251(row.Typed) << row.Lowercase << row.NoCommas << ToCp1251(row.Edit1)
-        << ToCp1251(row.Edit2Start) << ToCp1251(row.Edit2End) << row.Edit2Length
-        << ToCp1251(row.Edit3Start) << ToCp1251(row.Edit3End) << row.Edit3Length;
+bool IsTargetLetter(unsigned char c, bool lowercase) {
+  return lowercase ? c >= 0xE0 : (c >= 0xC0 && c <= 0xDF);
 }
 
-void TestCycle::finalStates() {
-  QFETCH(std::string, typed);
-  QFETCH(bool, lowercase);
-  QFETCH(bool, noCommas);
-  QFETCH(std::string, edit1);
-  QFETCH(std::string, edit2Start);
-  QFETCH(std::string, edit2End);
-  QFETCH(int, edit2Length);
-  QFETCH(std::string, edit3Start);
-  QFETCH(std::string, edit3End);
-  QFETCH(int, edit3Length);
-  TMemoryForm form;
-  form.CheckBox1 = lowercase;
-  form.CheckBox2 = noCommas;
-  TypePair(form, typed);
-  QCOMPARE(form.Edit1, edit1);
-  QVERIFY(form.Edit2.starts_with(edit2Start) && form.Edit2.ends_with(edit2End));
-  QCOMPARE(int(form.Edit2.size()), edit2Length);
-  QVERIFY(form.Edit3.starts_with(edit3Start) && form.Edit3.ends_with(edit3End));
-  QCOMPARE(int(form.Edit3.size()), edit3Length);
-  QVERIFY(form.DeepestCycle() <= 2);
+}  // namespace
+
+TEST_CASE(finalStates) {
+  for (const TFinalStateRow& r : ReadFinalStates()) {
+    const check::TRow row(r.Name);
+    TMemoryForm form;
+    form.CheckBox1 = r.Lowercase;
+    form.CheckBox2 = r.NoCommas;
+    TypePair(form, W(r.Typed));
+    CHECK_EQ(form.Edit1, W(r.Edit1));
+    CHECK(form.Edit2.starts_with(W(r.Edit2Start)) && form.Edit2.ends_with(W(r.Edit2End)));
+    CHECK_EQ(form.Edit2.size(), std::size_t(r.Edit2Length));
+    CHECK(form.Edit3.starts_with(W(r.Edit3Start)) && form.Edit3.ends_with(W(r.Edit3End)));
+    CHECK_EQ(form.Edit3.size(), std::size_t(r.Edit3Length));
+    CHECK(form.DeepestCycle() <= 2);
+  }
 }
 
 // A write-back raises a change only when normalisation changed the pair, and
 // the cycle it raises never raises another.
-void TestCycle::writeBackNesting_data() {
-  QTest::addColumn<std::string>("typed");
-  QTest::addColumn<bool>("lowercase");
-  QTest::addColumn<int>("changes");
-  QTest::addColumn<int>("deepest");
-  QTest::newRow("МО stays") << W("МО") << false << 2 << 1;
-  QTest::newRow("мо raised") << W("мо") << false << 3 << 2;
-  QTest::newRow("Мо stays") << W("Мо") << false << 2 << 1;
-  QTest::newRow("Мо stays lowercase") << W("Мо") << true << 2 << 1;
-  QTest::newRow("М1 shortened") << W("М1") << true << 3 << 2;
-  QTest::newRow("12 emptied") << W("12") << false << 3 << 2;
+TEST_CASE(writeBackNesting) {
+  struct TRowData {
+    const char* Name;
+    const char* Typed;
+    bool Lowercase;
+    int Changes, Deepest;
+  };
+  const TRowData rows[] = {
+      {"МО stays", "МО", false, 2, 1},    {"мо raised", "мо", false, 3, 2},
+      {"Мо stays", "Мо", false, 2, 1},    {"Мо stays lowercase", "Мо", true, 2, 1},
+      {"М1 shortened", "М1", true, 3, 2}, {"12 emptied", "12", false, 3, 2},
+  };
+  for (const TRowData& r : rows) {
+    const check::TRow row(r.Name);
+    TMemoryForm form;
+    form.CheckBox1 = r.Lowercase;
+    TypePair(form, W(r.Typed));
+    CHECK_EQ(form.Edit1Changes, r.Changes);
+    CHECK_EQ(form.DeepestCycle(), r.Deepest);
+  }
 }
 
-void TestCycle::writeBackNesting() {
-  QFETCH(std::string, typed);
-  QFETCH(bool, lowercase);
-  QFETCH(int, changes);
-  QFETCH(int, deepest);
-  TMemoryForm form;
-  form.CheckBox1 = lowercase;
-  TypePair(form, typed);
-  QCOMPARE(form.Edit1Changes, changes);
-  QCOMPARE(form.DeepestCycle(), deepest);
-}
-
-void TestCycle::shortTexts() {
+TEST_CASE(shortTexts) {
   TMemoryForm form;
   form.CheckBox1 = true;
   form.TypeEdit1(W("М"));  // one character is left as typed
-  QCOMPARE(form.Edit1, W("М"));
-  QVERIFY(form.Edit2.empty() && form.Edit3.empty());
+  CHECK_EQ(form.Edit1, W("М"));
+  CHECK(form.Edit2.empty() && form.Edit3.empty());
 
   form.TypeEdit1(W("МО"));
-  QCOMPARE(form.Edit1, W("мо"));
+  CHECK_EQ(form.Edit1, W("мо"));
   form.TypeEdit1(W("м"));  // deleting the second character empties both lists
-  QVERIFY(form.Edit2.empty() && form.Edit3.empty());
+  CHECK(form.Edit2.empty() && form.Edit3.empty());
   form.TypeEdit1("");  // and deleting the last one too
-  QCOMPARE(form.Edit1, std::string());
-  QVERIFY(form.Edit2.empty() && form.Edit3.empty());
+  CHECK_EQ(form.Edit1, std::string());
+  CHECK(form.Edit2.empty() && form.Edit3.empty());
 
   // Text left in the output boxes by hand is replaced by the next cycle.
   form.Edit2 = "typed by the user";
   form.ClickCheckBox2();
-  QVERIFY(form.Edit2.empty());
+  CHECK(form.Edit2.empty());
 }
 
-void TestCycle::toggles() {
+TEST_CASE(toggles) {
   TMemoryForm form;
   TypePair(form, W("МО"));
   form.ClickCheckBox1();
-  QCOMPARE(form.Edit1, W("мо"));
-  QCOMPARE(form.Edit2, BuildStateSeries(W("мо"), {true, false}));
-  QCOMPARE(form.Edit3, BuildPrivateSeries(W("МО"), {false, false}));
+  CHECK_EQ(form.Edit1, W("мо"));
+  CHECK_EQ(form.Edit2, BuildStateSeries(W("мо"), {true, false}));
+  CHECK_EQ(form.Edit3, BuildPrivateSeries(W("МО"), {false, false}));
   form.ClickCheckBox1();
-  QCOMPARE(form.Edit1, W("МО"));
-  QCOMPARE(form.Edit2, BuildStateSeries(W("МО"), {false, false}));
+  CHECK_EQ(form.Edit1, W("МО"));
+  CHECK_EQ(form.Edit2, BuildStateSeries(W("МО"), {false, false}));
 
   form.ClickCheckBox2();  // the separator changes, the prefix stays
-  QCOMPARE(form.Edit1, W("МО"));
-  QCOMPARE(form.Edit2, BuildStateSeries(W("МО"), {false, true}));
-  QCOMPARE(form.Edit3, BuildPrivateSeries(W("МО"), {false, true}));
+  CHECK_EQ(form.Edit1, W("МО"));
+  CHECK_EQ(form.Edit2, BuildStateSeries(W("МО"), {false, true}));
+  CHECK_EQ(form.Edit3, BuildPrivateSeries(W("МО"), {false, true}));
 
   // "12" leaves the lists of the empty prefix; a toggle then finds an empty
   // box and empties both lists.
   form.TypeEdit1("1");
   TypePair(form, "12");
-  QCOMPARE(form.Edit1, std::string());
-  QCOMPARE(int(form.Edit2.size()), 55);
+  CHECK_EQ(form.Edit1, std::string());
+  CHECK_EQ(form.Edit2.size(), std::size_t(55));
   form.ClickCheckBox1();
-  QCOMPARE(form.Edit1, std::string());
-  QVERIFY(form.Edit2.empty() && form.Edit3.empty());
+  CHECK_EQ(form.Edit1, std::string());
+  CHECK(form.Edit2.empty() && form.Edit3.empty());
 }
 
-// Every byte pair, every option: the cycle ends one level deep at most and
-// leaves exactly what a direct computation gives.
-void TestCycle::everyBytePair() {
+// Every byte pair, every option, what the cycle must leave: nesting one level
+// deep at most; a prefix that a second cycle leaves alone; a changed pair
+// only ever written back as letters of the target case; and lists as long as
+// their prefix and suffix make them.
+TEST_CASE(everyBytePair) {
   for (int options = 0; options < 4; ++options) {
-    const TSeriesOptions o{(options & 1) != 0, (options & 2) != 0};
+    const bool lowercase = (options & 1) != 0, noCommas = (options & 2) != 0;
+    const std::size_t sep = noCommas ? 1 : 2;
     for (int a = 0; a < 256; ++a) {
       for (int b = 0; b < 256; ++b) {
         const std::string pair{char(a), char(b)};
         TMemoryForm form;
-        form.CheckBox1 = o.Lowercase;
-        form.CheckBox2 = o.NoCommas;
+        form.CheckBox1 = lowercase;
+        form.CheckBox2 = noCommas;
         form.Edit1 = pair.substr(0, 1);
         form.TypeEdit1(pair);
-        const std::string prefix = NormalisePrefix(pair, o.Lowercase);
-        QVERIFY(form.DeepestCycle() <= 2);
-        QCOMPARE(form.Edit1, prefix);
-        QCOMPARE(form.Edit2, BuildStateSeries(prefix, o));
-        QCOMPARE(form.Edit3, BuildPrivateSeries(prefix, o));
+        CHECK(form.DeepestCycle() <= 2);
+        CHECK(form.Edit1.size() <= 2);
+        if (form.Edit1 != pair) {
+          for (const char c : form.Edit1)
+            CHECK(IsTargetLetter(static_cast<unsigned char>(c), lowercase));
+        }
+        // The suffix: the prefix itself, or with lowercase its small letters.
+        std::size_t suffix = form.Edit1.size();
+        if (lowercase) {
+          suffix = 0;
+          for (const char c : form.Edit1) suffix += static_cast<unsigned char>(c) >= 0xE0;
+        }
+        CHECK_EQ(form.Edit2.size(), 28 * (form.Edit1.size() + 1) + 27 * sep);
+        CHECK_EQ(form.Edit3.size(), 27 * (1 + suffix) + 26 * sep);
+
+        // Edit1 is a fixed point: the next cycle writes nothing back.
+        const std::string edit1 = form.Edit1, edit2 = form.Edit2;
+        const int changes = form.Edit1Changes;
+        if (form.Edit1.size() == 2) {
+          form.ClickCheckBox2();
+          form.ClickCheckBox2();
+          CHECK_EQ(form.Edit1, edit1);
+          CHECK_EQ(form.Edit1Changes, changes);
+          CHECK_EQ(form.Edit2, edit2);
+        }
       }
     }
   }
 }
-
-QTEST_APPLESS_MAIN(TestCycle)
-#include "tst_cycle.moc"

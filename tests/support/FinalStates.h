@@ -1,12 +1,11 @@
-// The final-state table of the update cycle, read from the data file that the
-// tests of every front-end share. Texts stay UTF-8.
+// The final-state table of the update cycle for Qt tests: the shared table's
+// rows with QString texts.
 #pragma once
 
-#include <QFile>
 #include <QList>
 #include <QString>
-#include <QTest>
-#include <utility>
+
+#include "tests/support/FinalStateTable.h"
 
 struct TFinalState {
   QString Name, Typed;
@@ -18,18 +17,11 @@ struct TFinalState {
 };
 
 inline QList<TFinalState> FinalStates() {
-  QFile file(QStringLiteral(LARVIKS_TEST_DATA "/final_states.tsv"));
-  if (!file.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(file.fileName()));
   QList<TFinalState> rows;
-  bool header = true;
-  while (!file.atEnd()) {
-    const QString line = QString::fromUtf8(file.readLine()).chopped(1);
-    if (line.startsWith(QLatin1Char('#')) || line.isEmpty()) continue;
-    if (std::exchange(header, false)) continue;
-    const QStringList f = line.split(QLatin1Char('\t'));
-    if (f.size() != 11) qFatal("bad final-state row: %s", qPrintable(line));
-    rows.append({f[0], f[1], f[2] == QLatin1String("1"), f[3] == QLatin1String("1"), f[4], f[5],
-                 f[6], f[7].toInt(), f[8], f[9], f[10].toInt()});
+  for (const TFinalStateRow& r : ReadFinalStates()) {
+    const auto q = [](const std::string& utf8) { return QString::fromStdString(utf8); };
+    rows.append({q(r.Name), q(r.Typed), r.Lowercase, r.NoCommas, q(r.Edit1), q(r.Edit2Start),
+                 q(r.Edit2End), r.Edit2Length, q(r.Edit3Start), q(r.Edit3End), r.Edit3Length});
   }
   return rows;
 }
