@@ -11,6 +11,18 @@ export default [
     languageOptions: { sourceType: 'script', globals: { ...globals.browser } },
   },
   {
+    // A fragment of the core's factory (--pre-js): the names it declares
+    // shadow the browser's for the code around it.
+    files: ['web/src/core-scope.js'],
+    languageOptions: { globals: { fetch: 'off', XMLHttpRequest: 'off' } },
+    rules: { 'no-unused-vars': 'off' },
+  },
+  {
+    // The element follows the core's factory, which Emscripten emits.
+    files: ['web/src/element.js'],
+    languageOptions: { globals: { LarviksSeriesCore: 'readonly' } },
+  },
+  {
     files: ['**/*.mjs'],
     languageOptions: { sourceType: 'module', globals: { ...globals.node, ...globals.browser } },
   },

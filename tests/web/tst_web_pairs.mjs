@@ -1,14 +1,15 @@
 // Every byte pair under the four option sets, through the page's function API,
 // against the native core (larviks_pair_lists, built from the same sources
 // for this machine): the same lines, compared by a digest per first byte.
-// Run by CTest (web_pairs) with LARVIKS_PAIR_LISTS naming the native program.
+// Run by CTest (web_pairs_chromium, web_pairs_firefox) with LARVIKS_PAIR_LISTS
+// naming the native program.
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { createInterface } from 'node:readline';
 import { test } from 'node:test';
 import { startServer } from '../../scripts/lib/serve.mjs';
-import { SiteDir, launchChromium, openPage } from './browser.mjs';
+import { SiteDir, launchBrowser, openPage } from './browser.mjs';
 
 const native = process.env.LARVIKS_PAIR_LISTS;
 
@@ -60,7 +61,7 @@ test('every byte pair, four option sets: the page and the native core agree', as
   assert.equal(digests.length, 256);
   assert.equal(pairs.length, 65536);
 
-  const browser = await launchChromium();
+  const browser = await launchBrowser();
   const server = await startServer(SiteDir);
   try {
     const session = await openPage(browser, server.url);

@@ -1,23 +1,63 @@
 // The page side of the series core: the LarviksSeries functions and the
-// <larviks-series> element. It follows the core's code in one function scope
-// and reaches the core through its Module object, once coreReady (prologue.js)
-// has resolved. The rules are all in the core; this only moves text between it
-// and the page.
+// <larviks-series> element. It follows the core's factory (LarviksSeriesCore,
+// emitted by Emscripten) and calls it once; the rules are all in the core,
+// this only moves text between it and the page.
+(() => {
+'use strict';
+
+const Text = {
+  Prefix: 'Первые две буквы серии:',
+  StateSeries: ' Автомобильные серии номерных знаков стандарта 1959г / государственные серии номерных знаков стандарта 1977г ',
+  PrivateSeries: ' Серии автомобилей индивидуальных владельцев стандарта 1977г ',
+  Lowercase: 'осуществлять вывод строчными буквами',
+  NoCommas: 'без запятых',
+  Copy: 'Копировать',
+  CopyState: ' государственные серии',
+  CopyPrivate: ' частные серии',
+  Copied: 'Скопировано',
+  CopyFailed: 'Не удалось скопировать: список выделен, нажмите Ctrl+C',
+  NotStarted: 'Расчёт серий не запустился: ',
+  WasmRefused: 'страница не разрешает WebAssembly. Чтобы серии считались, политика безопасности ' +
+               'страницы (Content-Security-Policy) должна разрешать \'wasm-unsafe-eval\' в script-src.',
+};
+
+// The core compiles its inlined WebAssembly as the factory runs, so an element
+// can show its first lists with the page. What the core would print goes
+// nowhere: a failure reaches the page as the message below and as the
+// rejection of LarviksSeries.ready.
+let core = null;
+let coreFailure = null;
+try {
+  core = LarviksSeriesCore({
+    onAbort(what) { coreFailure ??= new Error(String(what)); },
+    printErr() {},
+  });
+} catch (error) {
+  coreFailure = error;
+}
+if (coreFailure) {
+  // Inlined WebAssembly that does not compile is WebAssembly the page refused.
+  const refused = coreFailure instanceof WebAssembly.CompileError;
+  coreFailure = new Error(Text.NotStarted + (refused ? Text.WasmRefused : coreFailure.message), { cause: coreFailure });
+  core = null;
+}
+const coreReady = core ? Promise.resolve() : Promise.reject(coreFailure);
+coreReady.catch(() => {});  // each element shows the failure; callers still get it
 
 function boxText(which) {
-  const at = Module['_LarviksText'](which) >> 1;
-  const length = Module['_LarviksTextLength'](which);
-  return String.fromCharCode.apply(null, Module['HEAPU16'].subarray(at, at + length));
+  const at = core._LarviksText(which) >> 1;
+  const length = core._LarviksTextLength(which);
+  return String.fromCharCode.apply(null, core.HEAPU16.subarray(at, at + length));
 }
 
 // One update cycle over a prefix box holding `text`. The core needs only the
 // first few units of a long text to know it is not a pair.
 function runCycle(text, lowercase, noCommas) {
-  const memory = Module['HEAPU16'];
-  const input = Module['_LarviksInput']() >> 1;
-  const given = Math.min(text.length, Module['_LarviksInputCapacity']());
+  const memory = core.HEAPU16;
+  const input = core._LarviksInput() >> 1;
+  const given = Math.min(text.length, core._LarviksInputCapacity());
   for (let i = 0; i < given; ++i) memory[input + i] = text.charCodeAt(i);
-  const rewritten = Module['_LarviksUpdate'](text.length, lowercase ? 1 : 0, noCommas ? 1 : 0);
+  const rewritten = core._LarviksUpdate(text.length, lowercase ? 1 : 0, noCommas ? 1 : 0);
   return {
     prefix: rewritten ? boxText(1) : text,
     stateSeries: boxText(2),
@@ -34,47 +74,95 @@ async function seriesLists(text, options) {
   return runCycle(text, Boolean(lowercase), Boolean(noCommas));
 }
 
-const Caption = {
-  Prefix: 'Первые две буквы серии:',
-  StateSeries: ' Автомобильные серии номерных знаков стандарта 1959г / государственные серии номерных знаков стандарта 1977г ',
-  PrivateSeries: ' Серии автомобилей индивидуальных владельцев стандарта 1977г ',
-  Lowercase: 'осуществлять вывод строчными буквами',
-  NoCommas: 'без запятых',
-  Copy: 'Копировать',
-  Copied: 'Скопировано',
-  CopyFailed: 'Не удалось скопировать: список выделен, нажмите Ctrl+C',
-  NotStarted: 'Расчёт серий не запустился: ',
-};
+// A list holds 28 (state) or 27 (private) entries of one length, joined by a
+// separator of one length, so it splits by position: an entry may itself hold
+// a comma or a space.
+function entries(list, count, noCommas) {
+  if (list === '') return Object.freeze([]);
+  const gap = noCommas ? 1 : 2;
+  const length = (list.length - (count - 1) * gap) / count;
+  return Object.freeze(Array.from({ length: count }, (_, i) => list.slice(i * (length + gap), i * (length + gap) + length)));
+}
 
-// The frame resets every inherited property and sizes in em of its own font:
-// the host page's styles reach nothing inside, whatever they select.
+// What a paste would leave in an empty box: the first line, at most two
+// units of it, never half a character.
+function firstLine(text, room) {
+  let line = text.slice(0, Math.min(text.search(/[\r\n]|$/), room));
+  if (/[\uD800-\uDBFF]$/.test(line)) line = line.slice(0, -1);
+  return line;
+}
+
+// Latin letters that look like Cyrillic ones, the commonest typing mistake:
+// the rule takes them as no letters at all.
+const LookAlikes = { A: 'А', B: 'В', C: 'С', E: 'Е', H: 'Н', K: 'К', M: 'М', O: 'О', P: 'Р', T: 'Т', X: 'Х', Y: 'У',
+                     a: 'а', c: 'с', e: 'е', o: 'о', p: 'р', x: 'х', y: 'у' };
+
+function lookAlikeHint(text) {
+  const found = [...new Set(text)].filter((c) => c in LookAlikes);
+  if (found.length === 0) return '';
+  const quoted = (letters) => letters.map((c) => `«${c}»`).join(', ');
+  const cyrillic = quoted(found.map((c) => LookAlikes[c]));
+  return found.length === 1
+    ? `${quoted(found)} — латинская буква. Серия пишется русскими: ${cyrillic}.`
+    : `${quoted(found)} — латинские буквы. Серия пишется русскими: ${cyrillic}.`;
+}
+
+function announcement(prefix, state, priv) {
+  if (state.length === 0) return '';
+  return `${state.length} государственных и ${priv.length} частных серий ` +
+         (prefix === '' ? 'из одних букв' : `для ${prefix}`);
+}
+
+// Colours, font and width come from the custom properties a page may set;
+// each has a light default and a dark one. The panel resets every inherited
+// property, so nothing else of the host page's styles reaches inside.
 const Styles = `
-:host { display: block; }
+:host { display: block;
+  --_background: var(--larviks-background, #fff); --_color: var(--larviks-color, #1b1b1b);
+  --_border: var(--larviks-border-color, #767676); --_field: var(--larviks-field-background, #fff);
+  --_list: var(--larviks-list-background, #f4f4f4); --_accent: var(--larviks-accent, #1a5fb4);
+  --_on-accent: var(--larviks-on-accent, #fff); --_muted: var(--larviks-muted-color, #595959);
+  --_disabled: var(--larviks-disabled-background, #ebebeb); --_error: var(--larviks-error-color, #a51d2d);
+  --_hint: var(--larviks-hint-color, #7a4d00); --_scheme: light; }
+@media (prefers-color-scheme: dark) {
+  :host {
+    --_background: var(--larviks-background, #1e1f22); --_color: var(--larviks-color, #e8e8e8);
+    --_border: var(--larviks-border-color, #8c8c8c); --_field: var(--larviks-field-background, #121314);
+    --_list: var(--larviks-list-background, #2a2b2f); --_accent: var(--larviks-accent, #78aeed);
+    --_on-accent: var(--larviks-on-accent, #101010); --_muted: var(--larviks-muted-color, #b0b0b0);
+    --_disabled: var(--larviks-disabled-background, #3a3b3f); --_error: var(--larviks-error-color, #ff9b9b);
+    --_hint: var(--larviks-hint-color, #f5c26b); --_scheme: dark; }
+}
 :host([hidden]) { display: none; }
-.panel { all: initial; display: block; box-sizing: border-box; max-width: 62em; padding: 1em;
-  border: 1px solid #767676; border-radius: 0.375em; background: #fff; color: #1b1b1b;
-  font: medium/1.4 system-ui, "Liberation Sans", Arial, sans-serif; color-scheme: light; }
-*, *::before, *::after { box-sizing: border-box; }
-.prefix { display: flex; flex-wrap: wrap; align-items: center; gap: 0.4em; margin: 0 0 0.6em;
+.panel { all: initial; display: block; box-sizing: border-box; max-width: var(--larviks-max-width, 62em);
+  padding: 1em; border: 1px solid var(--_border); border-radius: 0.375em; background: var(--_background);
+  color: var(--_color); font: var(--larviks-font, medium/1.4 system-ui, "Liberation Sans", Arial, sans-serif);
+  color-scheme: var(--_scheme); }
+.prefix { display: flex; flex-wrap: wrap; align-items: center; gap: 0.4em; margin: 0;
   font-size: 1.25em; font-weight: 700; }
-input[type=text] { width: 3.2em; margin: 0; padding: 0.1em 0.3em; border: 1px solid #767676;
-  border-radius: 0.2em; font: inherit; color: inherit; background: #fff; }
-.frame { margin: 0; padding: 0.5em 0.75em 0.75em; border: 1px solid #767676; border-radius: 0.25em; }
+.box { box-sizing: border-box; width: 3.2em; margin: 0; padding: 0.1em 0.3em; border: 1px solid var(--_border);
+  border-radius: 0.2em; font: inherit; color: inherit; background: var(--_field); }
+.hint { margin: 0.3em 0 0; font-size: 0.875em; color: var(--_hint); font-weight: 700; }
+.frame { margin: 0.6em 0 0; padding: 0.5em 0.75em 0.75em; border: 1px solid var(--_border); border-radius: 0.25em; }
 .caption { display: block; margin: 0 0 0.4em; font-size: 0.875em; }
-textarea { display: block; width: 100%; min-height: 2.6em; margin: 0; padding: 0.35em 0.5em;
-  border: 1px solid #767676; border-radius: 0.25em; font: inherit; color: inherit;
-  background: #f4f4f4; resize: vertical; field-sizing: content; overflow-wrap: break-word; }
+.list { box-sizing: border-box; display: block; width: 100%; min-height: 2.6em; margin: 0; padding: 0.35em 0.5em;
+  border: 1px solid var(--_border); border-radius: 0.25em; font: inherit; color: inherit;
+  background: var(--_list); resize: vertical; field-sizing: content; overflow-wrap: break-word; }
 .actions { display: flex; flex-wrap: wrap; align-items: center; gap: 0.4em 0.75em; margin-top: 0.5em; }
-button { margin: 0; padding: 0.3em 0.9em; border: 1px solid #1a5fb4; border-radius: 0.25em;
-  font: inherit; color: #fff; background: #1a5fb4; cursor: pointer; }
-button:disabled { border-color: #a0a0a0; color: #595959; background: #ebebeb; cursor: default; }
-.options { display: flex; flex-wrap: wrap; gap: 0.5em 2em; margin: 0.75em 0; font-weight: 700; }
-.options label { display: inline-flex; align-items: center; gap: 0.45em; }
-input[type=checkbox] { flex: none; width: 1.1em; height: 1.1em; margin: 0; accent-color: #1a5fb4; }
-:focus-visible { outline: 3px solid #1a5fb4; outline-offset: 2px; }
+.copy { margin: 0; padding: 0.3em 0.9em; border: 1px solid var(--_accent); border-radius: 0.25em;
+  font: inherit; color: var(--_on-accent); background: var(--_accent); cursor: pointer; }
+.copy:disabled { border-color: var(--_border); color: var(--_muted); background: var(--_disabled); cursor: default; }
+.options { display: flex; flex-wrap: wrap; gap: 0.5em 2em; margin: 0.75em 0 0; font-weight: 700; }
+.option { display: inline-flex; align-items: center; gap: 0.45em; }
+.check { flex: none; width: 1.1em; height: 1.1em; margin: 0; accent-color: var(--_accent); }
+.box:disabled, .check:disabled { opacity: 0.6; }
+.box:focus-visible, .list:focus-visible, .copy:focus-visible, .check:focus-visible {
+  outline: 3px solid var(--_accent); outline-offset: 2px; }
 .status { font-size: 0.875em; }
-.alert { margin: 0.75em 0 0; color: #a51d2d; font-weight: 700; }
-.alert[hidden] { display: none; }
+.alert { margin: 0.75em 0 0; color: var(--_error); font-weight: 700; }
+.hint[hidden], .alert[hidden] { display: none; }
+.hidden { position: absolute; width: 1px; height: 1px; margin: -1px; padding: 0; overflow: hidden;
+  clip-path: inset(50%); white-space: nowrap; border: 0; }
 `;
 
 let sharedSheet = null;
@@ -101,124 +189,288 @@ function h(tag, attributes, ...children) {
   return element;
 }
 
+// A browser without field-sizing grows a list to its text by script.
+const listsSizeThemselves = typeof CSS !== 'undefined' && CSS.supports('field-sizing', 'content');
+
+// The undo and redo keys, by letter where the layout has Latin letters and
+// by key position where it has not (Ctrl+Я is Ctrl+Z on a Russian keyboard).
+function historyKey(event) {
+  if (!(event.ctrlKey || event.metaKey) || event.altKey) return null;
+  const letter = /^[a-z]$/i.test(event.key) ? event.key.toLowerCase() : { KeyZ: 'z', KeyY: 'y' }[event.code];
+  if (letter === 'z') return event.shiftKey ? 'redo' : 'undo';
+  if (letter === 'y' && !event.shiftKey && !event.metaKey) return 'redo';
+  return null;
+}
+
+const HistoryDepth = 100;
+
 class LarviksSeriesElement extends HTMLElement {
+  static formAssociated = true;
+  static observedAttributes = ['value', 'lowercase', 'no-commas'];
+
+  #internals;
   #box;
+  #hint;
   #lowercase;
   #noCommas;
   #state;
   #private;
+  #live;
   #alert;
-  #started = false;
-  #pending = false;
-  #connected = false;
+  #current;
+  #history = [];
+  #historyAt = -1;
+  #disabled = false;
   #listsShown = false;
 
   constructor() {
     super();
-    const root = this.attachShadow({ mode: 'open' });
+    this.#internals = this.attachInternals();
+    const root = this.attachShadow({ mode: 'open', delegatesFocus: true });
     adoptStyles(root);
-    this.#box = h('input', { id: 'prefix', type: 'text', maxlength: '2', size: '2', autocomplete: 'off',
-                             autocapitalize: 'off', spellcheck: 'false' });
-    this.#lowercase = h('input', { id: 'lowercase', type: 'checkbox' });
-    this.#noCommas = h('input', { id: 'no-commas', type: 'checkbox' });
-    this.#state = this.#list('state-series', Caption.StateSeries);
-    this.#private = this.#list('private-series', Caption.PrivateSeries);
-    this.#alert = h('p', { class: 'alert', role: 'alert', hidden: '' });
-    root.append(h('div', { class: 'panel', lang: 'ru' },
-        h('div', { class: 'prefix' }, h('label', { for: 'prefix' }, Caption.Prefix), this.#box),
+    this.#box = h('input', { id: 'prefix', class: 'box', part: 'box', type: 'text', maxlength: '2', size: '2',
+                             autocomplete: 'off', autocapitalize: 'off', spellcheck: 'false',
+                             'aria-describedby': 'hint' });
+    this.#hint = h('p', { id: 'hint', class: 'hint', part: 'hint', hidden: '' });
+    this.#lowercase = h('input', { id: 'lowercase', class: 'check', part: 'checkbox', type: 'checkbox' });
+    this.#noCommas = h('input', { id: 'no-commas', class: 'check', part: 'checkbox', type: 'checkbox' });
+    this.#state = this.#list('state', Text.StateSeries, Text.CopyState);
+    this.#private = this.#list('private', Text.PrivateSeries, Text.CopyPrivate);
+    this.#live = h('p', { class: 'hidden', role: 'status' });
+    this.#alert = h('p', { class: 'alert', part: 'alert', role: 'alert', hidden: '' });
+    root.append(h('div', { class: 'panel', part: 'panel', lang: 'ru' },
+        h('div', { class: 'prefix', part: 'prefix' },
+          h('label', { for: 'prefix', part: 'prefix-label' }, Text.Prefix), this.#box),
+        this.#hint,
         this.#state.frame,
-        h('div', { class: 'options' },
-          h('label', { for: 'lowercase' }, this.#lowercase, Caption.Lowercase),
-          h('label', { for: 'no-commas' }, this.#noCommas, Caption.NoCommas)),
+        h('div', { class: 'options', part: 'options' },
+          h('label', { for: 'lowercase', class: 'option', part: 'option lowercase' }, this.#lowercase, Text.Lowercase),
+          h('label', { for: 'no-commas', class: 'option', part: 'option no-commas' }, this.#noCommas, Text.NoCommas)),
         this.#private.frame,
+        this.#live,
         this.#alert));
+    this.#current = this.#snapshot('', '');
 
-    this.#box.addEventListener('beforeinput', (event) => this.#keepFirstLine(event));
+    this.#box.addEventListener('keydown', (event) => this.#keydown(event));
+    this.#box.addEventListener('beforeinput', (event) => this.#beforeInput(event));
     // The prefix is written back only once an input method's composition ends.
-    this.#box.addEventListener('input', (event) => { if (!event.isComposing) this.#update(event); });
-    this.#box.addEventListener('compositionend', (event) => this.#update(event));
-    this.#lowercase.addEventListener('change', (event) => this.#update(event));
-    this.#noCommas.addEventListener('change', (event) => this.#update(event));
+    this.#box.addEventListener('input', (event) => { if (!event.isComposing) this.#update(event, true); });
+    this.#box.addEventListener('compositionend', (event) => this.#update(event, true));
+    this.#lowercase.addEventListener('change', (event) => this.#update(event, false));
+    this.#noCommas.addEventListener('change', (event) => this.#update(event, false));
 
-    this.#started = coreRunning;
-    coreReady.then(() => {
-      this.#started = true;
-      if (this.#pending) this.#update(null);
-    }, (error) => {
-      this.#alert.textContent = Caption.NotStarted + error.message;
+    this.#record();
+    if (!core) {
+      this.#alert.textContent = coreFailure.message;
       this.#alert.hidden = false;
-    });
-  }
-
-  // The starting state, from the markup: value="мо", lowercase, no-commas.
-  connectedCallback() {
-    if (this.#connected) return;
-    this.#connected = true;
-    this.#lowercase.checked = this.hasAttribute('lowercase');
-    this.#noCommas.checked = this.hasAttribute('no-commas');
-    if (this.hasAttribute('value')) {
-      this.#box.value = this.getAttribute('value');
-      this.#update(null);
+      this.#setDisabled();
     }
   }
 
-  get prefix() { return this.#box.value; }
-  get stateSeries() { return this.#state.text.value; }
-  get privateSeries() { return this.#private.text.value; }
+  // Each attribute sets its part of the state, in the markup and whenever it
+  // changes later; the properties read and write the state as it is now.
+  attributeChangedCallback(name, _old, value) {
+    if (name === 'value') this.value = value ?? '';
+    else if (name === 'lowercase') this.lowercase = value !== null;
+    else this.noCommas = value !== null;
+  }
 
-  #list(id, caption) {
+  get value() { return this.#box.value; }
+  set value(text) {
+    this.#box.value = firstLine(String(text ?? ''), this.#box.maxLength);
+    this.#update(null, true);
+  }
+
+  get lowercase() { return this.#lowercase.checked; }
+  set lowercase(on) { this.#setOption(this.#lowercase, on); }
+  get noCommas() { return this.#noCommas.checked; }
+  set noCommas(on) { this.#setOption(this.#noCommas, on); }
+
+  get stateSeries() { return this.#current.stateSeries; }
+  get privateSeries() { return this.#current.privateSeries; }
+  get stateEntries() { return this.#current.stateEntries; }
+  get privateEntries() { return this.#current.privateEntries; }
+  // The state now, as the last update event gave it: for a listener that
+  // comes late.
+  get current() { return this.#current; }
+
+  get name() { return this.getAttribute('name') ?? ''; }
+  set name(value) { this.setAttribute('name', value); }
+  get form() { return this.#internals.form; }
+  get labels() { return this.#internals.labels; }
+
+  formResetCallback() {
+    this.#lowercase.checked = this.hasAttribute('lowercase');
+    this.#noCommas.checked = this.hasAttribute('no-commas');
+    this.value = this.getAttribute('value') ?? '';
+  }
+
+  formDisabledCallback(disabled) {
+    this.#disabled = disabled;
+    this.#setDisabled();
+  }
+
+  formStateRestoreCallback(state) {
+    if (typeof state !== 'string') return;
+    try {
+      const { value, lowercase, noCommas } = JSON.parse(state);
+      this.#lowercase.checked = lowercase === true;
+      this.#noCommas.checked = noCommas === true;
+      this.value = typeof value === 'string' ? value : '';
+    } catch {
+      // a state this element did not save
+    }
+  }
+
+  #setDisabled() {
+    const off = this.#disabled || !core;
+    for (const control of [this.#box, this.#lowercase, this.#noCommas]) control.disabled = off;
+  }
+
+  #setOption(checkBox, on) {
+    const checked = Boolean(on);
+    if (checkBox.checked === checked) return;
+    checkBox.checked = checked;
+    this.#update(null, false);
+  }
+
+  #list(name, caption, copyName) {
+    const id = `${name}-series`;
     const captionId = `${id}-caption`;
-    const text = h('textarea', { id, readonly: '', rows: '2', spellcheck: 'false' });
-    const copy = h('button', { id: `${id}-copy`, type: 'button', disabled: '', 'aria-describedby': captionId },
-                   Caption.Copy);
-    const status = h('span', { class: 'status', role: 'status' });
+    const text = h('textarea', { id, class: 'list', part: `list ${name}-list`, readonly: '', rows: '2',
+                                 spellcheck: 'false' });
+    const copy = h('button', { id: `${id}-copy`, class: 'copy', part: `copy ${name}-copy`, type: 'button',
+                               disabled: '' },
+                   Text.Copy, h('span', { class: 'hidden' }, copyName));
+    const status = h('span', { class: 'status', part: `status ${name}-status`, role: 'status' });
     copy.addEventListener('click', () => this.#copy(text, status));
-    const frame = h('section', { class: 'frame' },
-                    h('label', { id: captionId, class: 'caption', for: id }, caption), text,
+    const frame = h('section', { class: 'frame', part: `frame ${name}-frame` },
+                    h('label', { id: captionId, class: 'caption', part: 'caption', for: id }, caption), text,
                     h('div', { class: 'actions' }, copy, status));
     return {
-      frame, text,
+      frame, text, status,
       show(value) {
-        if (text.value !== value) text.value = value;
+        if (text.value === value) return;
+        text.value = value;
         copy.disabled = value === '';
         status.textContent = '';
+        if (!listsSizeThemselves) {
+          text.style.height = '';
+          if (text.scrollHeight > text.clientHeight) text.style.height = `${text.scrollHeight + 2}px`;
+        }
       },
     };
   }
 
-  // A paste keeps what precedes its first line break, and what of that fits,
-  // where the browser would join the lines.
-  #keepFirstLine(event) {
+  #keydown(event) {
+    if (event.key === 'Enter' && !event.isComposing) {
+      this.#submit();
+      return;
+    }
+    const step = historyKey(event);
+    if (step) {
+      event.preventDefault();
+      this.#travel(step === 'undo' ? -1 : 1);
+    }
+  }
+
+  // Enter submits the form as it would from a text field: through its default
+  // button where it has one.
+  #submit() {
+    const form = this.#internals.form;
+    if (!form) return;
+    const button = [...form.elements].find((element) => element.type === 'submit' || element.type === 'image');
+    if (button) {
+      if (!button.disabled) button.click();
+    } else {
+      form.requestSubmit();
+    }
+  }
+
+  #beforeInput(event) {
+    // The box's own history is this element's: the browser's would put back
+    // texts that the cycle has since rewritten.
+    if (event.inputType === 'historyUndo' || event.inputType === 'historyRedo') {
+      event.preventDefault();
+      this.#travel(event.inputType === 'historyUndo' ? -1 : 1);
+      return;
+    }
     if (!event.inputType.startsWith('insertFromPaste')) return;
+    // A paste keeps what precedes its first line break, and what of that
+    // fits, where the browser would join the lines.
     const text = event.dataTransfer?.getData('text/plain') ?? event.data ?? '';
-    const lineBreak = text.search(/[\r\n]/);
-    if (lineBreak < 0) return;
+    if (text.search(/[\r\n]/) < 0) return;
     event.preventDefault();
     const box = this.#box;
     const start = box.selectionStart, end = box.selectionEnd;
-    const room = Math.max(0, box.maxLength - (box.value.length - (end - start)));
-    let line = text.slice(0, Math.min(lineBreak, room));
-    if (/[\uD800-\uDBFF]$/.test(line)) line = line.slice(0, -1);  // never half a character
+    const line = firstLine(text, Math.max(0, box.maxLength - (box.value.length - (end - start))));
     const before = box.value;
     box.setRangeText(line, start, end, 'end');
-    if (box.value !== before) this.#update(event);
+    if (box.value !== before) this.#update(event, true);
   }
 
-  #update(event) {
-    if (!this.#started) {
-      this.#pending = true;
-      return;
-    }
-    const lowercase = this.#lowercase.checked, noCommas = this.#noCommas.checked;
-    const lists = runCycle(this.#box.value, lowercase, noCommas);
+  // Undo and redo go from one box the user saw to another, and run the cycle
+  // over it, so the lists always match the box.
+  #travel(step) {
+    const at = this.#historyAt + step;
+    if (at < 0 || at >= this.#history.length) return;
+    this.#historyAt = at;
+    const { value, start, end } = this.#history[at];
+    this.#box.value = value;
+    this.#box.setSelectionRange(start, end);
+    this.#update(null, false);
+  }
+
+  #record() {
+    const box = this.#box;
+    // A box without the focus has its caret at the end; asking it would make
+    // the browser compute every style on the page, for each element a page
+    // creates.
+    const focused = this.shadowRoot.activeElement === box;
+    const entry = { value: box.value, start: focused ? box.selectionStart : box.value.length,
+                    end: focused ? box.selectionEnd : box.value.length };
+    if (this.#history[this.#historyAt]?.value === entry.value) return;
+    this.#history.length = this.#historyAt + 1;
+    this.#history.push(entry);
+    if (this.#history.length > HistoryDepth) this.#history.shift();
+    this.#historyAt = this.#history.length - 1;
+  }
+
+  #snapshot(state, priv) {
+    const noCommas = this.#noCommas.checked;
+    return Object.freeze({
+      prefix: this.#box.value, stateSeries: state, privateSeries: priv,
+      stateEntries: entries(state, 28, noCommas), privateEntries: entries(priv, 27, noCommas),
+      lowercase: this.#lowercase.checked, noCommas,
+    });
+  }
+
+  // One cycle over the box and the options as they are now; `typed` when the
+  // box's text changed (by the user or a setter), which the history keeps.
+  #update(event, typed) {
+    if (!core) return;
+    const typedText = this.#box.value;
+    const lists = runCycle(typedText, this.#lowercase.checked, this.#noCommas.checked);
     if (this.#box.value !== lists.prefix) this.#box.value = lists.prefix;
     this.#state.show(lists.stateSeries);
     this.#private.show(lists.privateSeries);
-    this.#time(event, lists.stateSeries !== '');
-    this.dispatchEvent(new CustomEvent('larviks-series-update', {
-      bubbles: true,
-      detail: { ...lists, lowercase, noCommas },
+    if (typed) this.#record();
+
+    const hint = lookAlikeHint(typed ? typedText : this.#box.value);
+    if (hint !== this.#hint.textContent) {
+      this.#hint.textContent = hint;
+      this.#hint.hidden = hint === '';
+    }
+    this.#current = this.#snapshot(lists.stateSeries, lists.privateSeries);
+    const said = [announcement(this.#current.prefix, this.#current.stateEntries, this.#current.privateEntries), hint]
+      .filter(Boolean).join('. ');
+    if (said !== this.#live.textContent) this.#live.textContent = said;
+    this.#internals.setFormValue(this.#current.prefix, JSON.stringify({
+      value: this.#current.prefix, lowercase: this.#current.lowercase, noCommas: this.#current.noCommas,
     }));
+
+    this.#time(event, lists.stateSeries !== '');
+    this.dispatchEvent(new CustomEvent('larviks-series-update', { bubbles: true, composed: true, detail: this.#current }));
   }
 
   // Marks for the benchmarks: the first lists shown, and the last update from
@@ -238,18 +490,22 @@ class LarviksSeriesElement extends HTMLElement {
     }
   }
 
+  // Only the list copied says so: the clipboard holds one list at a time.
   async #copy(list, status) {
-    status.textContent = '';
+    for (const other of [this.#state.status, this.#private.status]) other.textContent = '';
     try {
       await navigator.clipboard.writeText(list.value);
-      status.textContent = Caption.Copied;
+      status.textContent = Text.Copied;
     } catch {
       list.focus();
       list.select();
-      status.textContent = Caption.CopyFailed;
+      status.textContent = Text.CopyFailed;
     }
   }
 }
 
 if (!customElements.get('larviks-series')) customElements.define('larviks-series', LarviksSeriesElement);
-if (!('LarviksSeries' in globalThis)) globalThis.LarviksSeries = Object.freeze({ ready: coreReady, seriesLists });
+if (!('LarviksSeries' in globalThis)) {
+  globalThis.LarviksSeries = Object.freeze({ ready: coreReady, seriesLists });
+}
+})();
