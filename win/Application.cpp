@@ -43,9 +43,13 @@ TApplication::TApplication(HINSTANCE instance) : Instance_(instance) {
 
 TApplication::~TApplication() { End(); }
 
+// The forms go, the last created first. Each one destroyed passes the
+// activation on, to the application's window among others: by then no form is
+// handed it.
 void TApplication::End() {
-  while (!Forms_.empty()) Forms_.pop_back();
+  Ending_ = true;
   Main_ = LastActive_ = nullptr;
+  while (!Forms_.empty()) Forms_.pop_back();
   if (Handle_) DestroyWindow(Handle_);
   if (ComInitialised_) CoUninitialize();
   ComInitialised_ = false;
@@ -174,7 +178,8 @@ void TApplication::EndSession() {
 // The task-bar button activates the application's window: the form last
 // active, or the main form, takes over.
 void TApplication::ActivateForm() {
-  if (IsIconic(Handle_)) return;
+  if (Ending_ || IsIconic(Handle_)) return;
+
   if (MainPending_ && Main_) {
     MainPending_ = false;
     ShowWindow(Main_->Handle(), SW_SHOWNORMAL);

@@ -47,7 +47,9 @@ class TApplication {
 
   void ShowException(HWND owner, const std::wstring& message) noexcept;
   void Minimise();
-  void Activated(TForm& form) { LastActive_ = &form; }
+  void Activated(TForm& form) {
+    if (!Ending_) LastActive_ = &form;
+  }
   // Logging off or shutting down: the end sequence at once, exit code 0.
   [[noreturn]] void EndSession();
 
@@ -66,4 +68,5 @@ class TApplication {
   TForm* Main_ = nullptr;
   TForm* LastActive_ = nullptr;
   bool MainPending_ = false;  // started minimised: the main form shows on restore
+  bool Ending_ = false;       // the forms are being destroyed
 };

@@ -23,7 +23,11 @@ HFONT MakeFont(const TFontLayout& font, UINT dpi) {
 
 }  // namespace
 
+// What the window still sends while it goes (a control losing the focus, the
+// activation passing on) must not reach the handlers of a form already half
+// destroyed: from here on Windows' defaults answer it.
 TForm::~TForm() {
+  Destroying_ = true;
   if (Handle_) DestroyWindow(Handle_);
   for (HFONT font : Fonts_) DeleteObject(font);
 }
@@ -209,8 +213,9 @@ LRESULT CALLBACK TForm::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lP
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     form->Handle_ = nullptr;
-    return DefWindowProcW(window, message, wParam, lParam);
   }
+  if (message == WM_NCDESTROY || form->Destroying_)
+    return DefWindowProcW(window, message, wParam, lParam);
   // Nothing escapes into Windows: the rest of the handler is skipped, the
   // exception shown, and the program goes on.
   try {

@@ -65,4 +65,5 @@ class TForm {
   std::vector<HFONT> Fonts_;
   UINT Dpi_ = 96;
   HWND Focus_ = nullptr;  // the control to give the focus back to
+  bool Destroying_ = false;
 };

@@ -174,4 +174,8 @@ main=$(wait_exe_window "$title_pattern") || fail "the main window never showed (
 "$WINE" wineboot --end-session >>"$work/wine.log" 2>&1
 expect_exit "exit code at the end of the session"
 
+# No run passed over an exception unseen (wine ignores one raised in a window
+# procedure that it called back, where Windows may too).
+if grep 'err:seh' "$work/wine.log" >"$work/seh"; then fail "exceptions in the runs: $(cat "$work/seh")"; fi
 echo "e2e larviks.exe: all checks passed"
+
