@@ -68,7 +68,7 @@ class FinalStates(unittest.TestCase):
             with self.subTest(row["name"]):
                 options = (["-l"] if row["lowercase"] == "1" else []) + (
                     ["-n"] if row["no_commas"] == "1" else [])
-                code, out, err = run([*options, row["typed"]])
+                code, out, err = run(["--any-pair", *options, row["typed"]])
                 self.assertEqual((code, err), (0, b""))
                 state, private = out.decode().split("\n")[:2]
                 self.assertEqual(out.decode(), f"{state}\n{private}\n")
@@ -79,7 +79,7 @@ class FinalStates(unittest.TestCase):
                     self.assertEqual(len(text), int(row[length]))
                 # JSON names the prefix that the window writes back, and holds
                 # the entries the two lines join.
-                code, out, _ = run([*options, "-f", "json", row["typed"]])
+                code, out, _ = run(["--any-pair", *options, "-f", "json", row["typed"]])
                 obj = json.loads(out)
                 self.assertEqual(obj["pair"], row["typed"])
                 self.assertEqual(obj["prefix"], row["edit1"])
@@ -92,7 +92,7 @@ class Consumers(unittest.TestCase):
     """Each format read back by the program a user would read it with."""
 
     # Pairs whose characters CSV must quote and JSON must escape.
-    TRICKY = ['"М', ",1", "М\\", "\x01М", "М\x7f", "'М", " М"]
+    TRICKY = ['"М', ",1", "М\\", "'М", " М", "\\'"]
 
     def sqlite_import(self, csv_bytes):
         with tempfile.TemporaryDirectory() as work:
@@ -127,11 +127,11 @@ class Consumers(unittest.TestCase):
     def test_csv_and_json_agree_on_tricky_pairs(self):
         for encoding in ("utf-8", "windows-1251"):
             with self.subTest(encoding):
-                args = [p.encode() if encoding == "utf-8" else cp1251(p) for p in self.TRICKY]
-                _, out, _ = run([f"--encoding={encoding}", "-f", "csv", *args])
+                args = [p.encode() for p in self.TRICKY]  # in the locale's encoding
+                _, out, _ = run(["--any-pair", f"--encoding={encoding}", "-f", "csv", *args])
                 text = out if encoding == "utf-8" else from_cp1251(out).encode()
                 _, rows = self.sqlite_import(text)
-                _, out, err = run([f"--encoding={encoding}", "-f", "json", *args])
+                _, out, err = run(["--any-pair", f"--encoding={encoding}", "-f", "json", *args])
                 self.assertEqual(err, b"")
                 expected = []
                 for line in out.decode("ascii" if encoding != "utf-8" else "utf-8").splitlines():
@@ -160,11 +160,11 @@ class Consumers(unittest.TestCase):
         self.assertEqual(objects[-1]["pair"], "ЯЯ")
 
     def test_tsv_through_cut(self):
-        p = subprocess.run(f"'{PROGRAM}' -f tsv -n МО 12 | cut -f 2,4", shell=True,
+        p = subprocess.run(f"'{PROGRAM}' --any-pair -f tsv -n МО 12 | cut -f 2,4", shell=True,
                            capture_output=True, check=True)
         rows = p.stdout.decode().splitlines()
         self.assertEqual(rows[0], "prefix\tseries")
-        _, out, _ = run(["-f", "json", "МО", "12"])
+        _, out, _ = run(["--any-pair", "-f", "json", "МО", "12"])
         expected = [f"{o['prefix']}\t{s}" for o in map(json.loads, out.decode().splitlines())
                     for s in o["state"] + o["private"]]
         self.assertEqual(rows[1:], expected)
@@ -184,16 +184,16 @@ class Consumers(unittest.TestCase):
         self.assertEqual((code, out, err), (0, cp1251(f"{state}\n{private}\n"), b""))
 
     def test_every_byte_pair_in_both_encodings(self):
-        """Every pair of bytes that can stand on a line, through Windows-1251
-        and through UTF-8: the same characters, in every format."""
-        pairs = [bytes([a, b]) for a in range(256) for b in range(256)
-                 if not {a, b} & {0x09, 0x0A, 0x0D}]
+        """Every pair of bytes that --any-pair takes, through Windows-1251 and
+        through UTF-8: the same characters, in every format."""
+        controls = set(range(0x20)) | {0x7F, 0x98}
+        pairs = [bytes([a, b]) for a in range(256) for b in range(256) if not {a, b} & controls]
         as_1251 = b"".join(p + b"\n" for p in pairs)
         as_utf8 = from_cp1251(as_1251).encode()
-        for fmt in ("text", "csv", "tsv", "json"):
+        for fmt in ("text", "csv", "tsv", "json", "list"):
             with self.subTest(fmt):
-                code8, out8, err8 = run(["-f", fmt], as_utf8)
-                code1, out1, err1 = run(["-f", fmt, "-e", "windows-1251"], as_1251)
+                code8, out8, err8 = run(["--any-pair", "-f", fmt], as_utf8)
+                code1, out1, err1 = run(["--any-pair", "-f", fmt, "-e", "windows-1251"], as_1251)
                 self.assertEqual((code8, err8, code1, err1), (0, b"", 0, b""))
                 if fmt == "json":
                     self.assertTrue(out1.isascii())
@@ -211,28 +211,78 @@ class BadInput(unittest.TestCase):
         ("three characters", [], "МОА\nЛА\n", ["ЛА"], ["line 1: 3 characters, not a pair"], 1),
         ("one character", [], "ЛА\nМ\n", ["ЛА"], ["line 2: 1 character, not a pair"], 1),
         ("blank lines and CR LF", [], "\r\n\nЛА\r\n\n\nМО", ["ЛА", "МО"], [], 0),
-        ("byte-order mark", [], "\ufeffЛА\r\n", ["ЛА"], [], 0),
+        ("spaces and tabs around a pair", [], " МО\nМО \n\tЛА\t\n  \n\t\n", ["МО", "МО", "ЛА"], [], 0),
+        ("any case", [], "мо\nМо\nмО\nЙЫ\n", ["мо", "Мо", "мО", "ЙЫ"], [], 0),
+        ("Latin capital", [], "MO\n", [], ["line 1: character 1 is Latin M in place of Cyrillic М"], 1),
+        ("Latin among Cyrillic", [], "МO\n", [],
+         ["line 1: character 2 is Latin O in place of Cyrillic О"], 1),
+        ("Latin small", [], "мo\n", [], ["line 1: character 2 is Latin o in place of Cyrillic о"], 1),
+        ("Latin letter of its own", [], "Qж\n", [], ["line 1: character 1 is Latin Q, not a letter А–Я"], 1),
+        ("digits", [], "12\nМ1\n", [], ["line 1: character 1 is the digit 1, not a letter А–Я",
+                                          "line 2: character 2 is the digit 1, not a letter А–Я"], 1),
+        ("Ё and ё", [], "Ёж\nмё\n", [], ["line 1: character 1 is Ё, which no series uses",
+                                           "line 2: character 2 is ё, which no series uses"], 1),
+        ("another Cyrillic letter", [], "Мї\n", [],
+         ["line 1: character 2 is Cyrillic ї, not a letter А–Я"], 1),
+        ("punctuation and other scripts", [], "М,\n中М\n", [],
+         ["line 1: character 2 is ',' (U+002C), not a letter А–Я",
+          "line 2: character 1 is '中' (U+4E2D), not a letter А–Я"], 1),
+        ("a letter and a space", [], "М \n", [], ["line 1: 1 character, not a pair"], 1),
+        ("a space inside", [], "М О\n", [],
+         ["line 1: 3 characters, not a pair: character 2 is a space"], 1),
+        ("a no-break space", [], "МО\u00a0\n", [],
+         ["line 1: 3 characters, not a pair: character 3 is a no-break space"], 1),
+        ("byte-order marks on any line", [], "\ufeffЛА\r\n\ufeffМО\n", ["ЛА", "МО"], [], 0),
+        ("Ctrl-Z ending the input", [], "ЛА\r\nМО\x1a", ["ЛА", "МО"], [], 0),
+        ("Ctrl-Z on a line of its own", [], "ЛА\r\n\x1a", ["ЛА"], [], 0),
+        ("Ctrl-Z elsewhere", [], "\x1aЛА\nМО\n", ["МО"],
+         ["line 1: character 1 is the control character U+001A"], 1),
+        ("UTF-16", [], "МО\r\n".encode("utf-16"), [],
+         ["line 1: a UTF-16 byte-order mark: the input is UTF-16, convert it first "
+          "(iconv -f UTF-16 -t UTF-8)", "line 2: character 1 is the control character U+0000"], 1),
         ("overlong", [], b"\xc0\xafA\n" + "ЛА\n".encode(), ["ЛА"], ["line 1: invalid UTF-8 at byte 1"], 1),
         ("stray continuation", [], b"\xd0\x9c\x80\n", [], ["line 1: invalid UTF-8 at byte 3"], 1),
         ("truncated", [], b"\xd0\x9c\xd0\n", [], ["line 1: invalid UTF-8 at byte 3"], 1),
         ("surrogate", [], b"\xed\xa0\x80\xd0\x9c\n", [], ["line 1: invalid UTF-8 at byte 1"], 1),
-        ("no Windows-1251 byte", [], "中М\né1\n", [],
-         ["line 1: a character with no Windows-1251 byte",
-          "line 2: a character with no Windows-1251 byte"], 1),
-        ("tab", [], "М\t\n", [], ["line 1: a tab or line break in a pair"], 1),
-        ("carriage return inside", [], "\rМ\n", [], ["line 1: a tab or line break in a pair"], 1),
-        ("NUL bytes", [], b"\x00\xd0\x9c\n\x00\x00\x00\n\x00\n" + "ЛА\n".encode(), ["\x00М", "ЛА"],
-         ["line 2: 3 characters, not a pair", "line 3: 1 character, not a pair"], 1),
-        ("arguments", ["МО", "МОА", "", "ЛА"], "", ["МО", "ЛА"],
+        ("tab inside", [], "М\tО\n", [], ["line 1: character 2 is a tab"], 1),
+        ("carriage return inside", [], "\rМ\n", [],
+         ["line 1: character 1 is the control character U+000D"], 1),
+        ("NUL bytes", [], b"\x00\xd0\x9c\n\x00\x00\x00\n\x00\n" + "ЛА\n".encode(), ["ЛА"],
+         ["line 1: character 1 is the control character U+0000",
+          "line 2: character 1 is the control character U+0000",
+          "line 3: character 1 is the control character U+0000"], 1),
+        ("DEL and C1", [], "М\x7f\nМ\u0085\n", [],
+         ["line 1: character 2 is the control character U+007F",
+          "line 2: character 2 is the control character U+0085"], 1),
+        ("arguments", ["МО", "МОА", "", " ЛА "], "", ["МО", "ЛА"],
          ["argument 2: 3 characters, not a pair", "argument 3: 0 characters, not a pair"], 1),
         ("invalid UTF-8 argument", [b"\xff\xfe"], "", [], ["argument 1: invalid UTF-8 at byte 1"], 1),
         ("standard input between arguments", ["МО", "-", "ЛА"], "АБ\nМ\n", ["МО", "АБ", "ЛА"],
          ["line 2: 1 character, not a pair"], 1),
-        ("a pair after --", ["--", "-1"], "", ["-1"], [], 0),
-        ("Windows-1251: every byte a character", ["-e", "windows-1251"], b"\xcc\xce\n\x98\xff\n",
-         ["МО", "\x98я"], [], 0),
+        ("a dash after --", ["--", "-1"], "", [],
+         ["argument 1: character 1 is '-' (U+002D), not a letter А–Я"], 1),
+        ("--ignore-rejected", ["--ignore-rejected", "МО", "MO"], "", ["МО"],
+         ["argument 2: character 1 is Latin M in place of Cyrillic М"], 0),
+        ("--any-pair: the window's pairs", ["--any-pair"], "М \n12\n'М\n  \n-1\nЁж\nMO\n",
+         ["М ", "12", "'М", "  ", "-1", "Ёж", "MO"], [], 0),
+        ("--any-pair: no trimming", ["--any-pair"], " МО\n", [],
+         ["line 1: 3 characters, not a pair: character 1 is a space"], 1),
+        ("--any-pair: control characters", ["--any-pair"], "\x00М\nМ\t\n", [],
+         ["line 1: character 1 is the control character U+0000", "line 2: character 2 is a tab"], 1),
+        ("--any-pair: no Windows-1251 byte", ["--any-pair"], "中М\né1\n", [],
+         ["line 1: character 1, '中' (U+4E2D), has no Windows-1251 byte",
+          "line 2: character 1, 'é' (U+00E9), has no Windows-1251 byte"], 1),
+        ("Windows-1251: letters", ["-e", "windows-1251"], b"\xcc\xce\n \xeb\xe0\r\n", ["МО", "ла"], [], 0),
         ("Windows-1251: three bytes", ["-e", "windows-1251"], b"\xcc\xce\xc0\n", [],
          ["line 1: 3 characters, not a pair"], 1),
+        ("Windows-1251: Latin and Ё", ["-e", "windows-1251"], b"\xccO\n\xa8\xe6\n", [],
+         ["line 1: character 2 is Latin O in place of Cyrillic О",
+          "line 2: character 1 is Ё, which no series uses"], 1),
+        ("Windows-1251: 0x98, a C1 control", ["-e", "windows-1251"], b"\x98\xff\n", [],
+         ["line 1: character 1 is the control character U+0098"], 1),
+        ("Windows-1251: Ctrl-Z", ["-e", "windows-1251"], b"\xcc\xce\r\n\x1a", ["МО"], [], 0),
+        ("Windows-1251: arguments in the locale's UTF-8", ["-e", "windows-1251", "МО"], "",
+         ["МО"], [], 0),
     ]
 
     def test_rejections(self):
@@ -249,7 +299,10 @@ class BadInput(unittest.TestCase):
     USAGE = [
         (["--bogus"], "unknown option 'bogus'"),
         (["-x"], "unknown option 'x'"),
-        (["-f", "xml"], "invalid format 'xml': text, csv, tsv or json"),
+        (["-f", "xml"], "invalid format 'xml': text, list, csv, tsv, json or sql"),
+        (["--kind=both"], "invalid kind 'both': state or private"),
+        (["--unique=1"], "unexpected value after '--unique'"),
+        (["--keep"], "unknown option 'keep'"),
         (["--format"], "missing value after '--format'"),
         (["-lf"], "missing value after '-lf'"),
         (["МО", "--all=1"], "unexpected value after '--all'"),
@@ -273,7 +326,7 @@ class BadInput(unittest.TestCase):
             with open(small, "wb") as f:
                 f.write("МО\n".encode())
             with open(big, "wb") as f:
-                f.write("МО\n".encode() + "Ж".encode() * (5 << 19) + b"\nxy")
+                f.write("МО\n".encode() + "Ж".encode() * (5 << 19) + "\nЛА".encode())
             base, code, err = peak_rss_kib([], small)
             self.assertEqual((code, err), (0, b""))
             peak, code, err = peak_rss_kib([], big)
@@ -292,7 +345,21 @@ class Streams(unittest.TestCase):
                     p = subprocess.run([PROGRAM, *args], input=stdin, stdout=full,
                                        stderr=subprocess.PIPE, check=False)
                 self.assertEqual(p.stderr, b"larviks-series: write error: No space left on device\n")
-                self.assertEqual(p.returncode, 1)
+                self.assertEqual(p.returncode, 3)
+
+    def test_read_error(self):
+        with tempfile.TemporaryDirectory() as work:
+            directory = os.open(work, os.O_RDONLY)
+            try:
+                p = subprocess.run([PROGRAM, "-f", "sql", "МО", "-"], stdin=directory,
+                                   capture_output=True, check=False)
+            finally:
+                os.close(directory)
+        self.assertEqual(p.stderr, b"larviks-series: read error: Is a directory\n")
+        self.assertEqual(p.returncode, 3)
+        # What came before is written; the transaction is left open, so nothing loads.
+        self.assertIn(b"('\xd0\x9c\xd0\x9e'", p.stdout)
+        self.assertNotIn(b"COMMIT", p.stdout)
 
     def test_closed_pipe_ends_quietly(self):
         p = subprocess.run(f"'{PROGRAM}' --all -f csv | head -n 1", shell=True, capture_output=True,
