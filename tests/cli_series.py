@@ -337,6 +337,190 @@ class BadInput(unittest.TestCase):
                 self.assertEqual(len(run([], f.read())[1].splitlines()), 4)
 
 
+class Cap(unittest.TestCase):
+    """Ten messages of a kind, then a count; one hint when the input looks like Windows-1251."""
+
+    def test_count_after_ten_of_a_kind(self):
+        stdin = "MO\n" * 25 + "12\n" * 12 + "МО\n" + "Ёж\n" * 3
+        code, out, err = run(["-f", "list", "--kind=state"], stdin)
+        messages = err.decode().splitlines()
+        latin = "character 1 is Latin M in place of Cyrillic М"
+        digit = "character 1 is the digit 1, not a letter А–Я"
+        yo = "character 1 is Ё, which no series uses"
+        self.assertEqual(messages,
+                         [f"larviks-series: line {n}: {latin}" for n in range(1, 11)] +
+                         [f"larviks-series: line {n}: {digit}" for n in range(26, 36)] +
+                         [f"larviks-series: line {n}: {yo}" for n in range(39, 42)] +
+                         ["larviks-series: …and 17 more lines rejected"])
+        self.assertEqual((code, len(out.splitlines())), (1, 28))
+
+    def test_windows_1251_read_as_utf_8(self):
+        windows = cp1251("МО\r\nЛА\r\n") * 50000
+        code, out, err = run(["-f", "list"], windows + "АБ\n".encode())
+        messages = err.decode().splitlines()
+        self.assertEqual(messages[:2], ["larviks-series: line 1: invalid UTF-8 at byte 1",
+                                        "larviks-series: line 2: invalid UTF-8 at byte 1"])
+        self.assertEqual(messages[10:], ["larviks-series: …and 99,990 more lines rejected",
+                                         "larviks-series: most lines are not UTF-8: if the input "
+                                         "is in Windows-1251, try -e windows-1251"])
+        self.assertEqual((code, len(out.splitlines())), (1, 55))
+        self.assertEqual(run(["-f", "list", "-e", "windows-1251"], windows)[::2], (0, b""))
+
+    def test_no_hint_for_a_few_bad_lines(self):
+        _, _, err = run([], "МО\nЛА\n".encode() + b"\xff\xfe\xfd\n")
+        self.assertEqual(err, b"larviks-series: line 3: invalid UTF-8 at byte 1\n")
+        _, _, err = run([], b"\xd0\x9c\x80\n")  # broken UTF-8, no Windows-1251 pair either
+        self.assertEqual(err, b"larviks-series: line 1: invalid UTF-8 at byte 3\n")
+
+    def test_arguments_counted_apart(self):
+        code, _, err = run(["--ignore-rejected", *["MO"] * 12, "-"], "MO\n" * 3)
+        self.assertEqual(err.decode().splitlines()[10:],
+                         ["larviks-series: …and 3 more lines rejected",
+                          "larviks-series: …and 2 more arguments rejected"])
+        self.assertEqual(code, 0)
+
+
+class Formats(unittest.TestCase):
+    """The forms databases take: one list, one series a line, no header, CR LF, SQL."""
+
+    def test_list_and_kind(self):
+        _, state, _ = run(["-f", "list", "--kind", "state", "МО"])
+        _, private, _ = run(["-f", "list", "-k", "private", "МО"])
+        _, both, _ = run(["-f", "list", "МО"])
+        _, text, _ = run(["МО"])
+        lines = text.decode().splitlines()
+        self.assertEqual(state.decode().splitlines(), lines[0].split(", "))
+        self.assertEqual(private.decode().splitlines(), lines[1].split(", "))
+        self.assertEqual(both, state + private)
+        self.assertEqual(run(["-k", "private", "МО"])[1].decode(), lines[1] + "\n")
+        obj = json.loads(run(["-f", "json", "--kind=private", "МО"])[1])
+        self.assertEqual(list(obj), ["pair", "prefix", "private"])
+        rows = run(["-f", "csv", "--kind=state", "МО"])[1].decode().splitlines()
+        self.assertEqual(len(rows), 29)
+        self.assertEqual({r.split(",")[2] for r in rows[1:]}, {"state"})
+
+    def test_header_and_line_ends(self):
+        for fmt, header in (("csv", b"pair,prefix,kind,series\r\n"), ("tsv", b"pair\tprefix\tkind\tseries\n")):
+            with self.subTest(fmt):
+                _, out, _ = run(["-f", fmt, "МО"])
+                _, bare, _ = run(["-f", fmt, "--no-header", "МО"])
+                self.assertEqual(out, header + bare)
+        for fmt in ("text", "tsv", "list", "json", "sql", "csv"):
+            with self.subTest(f"--crlf {fmt}"):
+                _, lf, _ = run(["-f", fmt, "МО", "ЛА"])
+                _, crlf, _ = run(["-f", fmt, "--crlf", "МО", "ЛА"])
+                self.assertEqual(crlf, lf if fmt == "csv" else lf.replace(b"\n", b"\r\n"))
+
+    def test_unique(self):
+        _, out, _ = run(["-f", "json", "--unique", "МО", "мо", "ЛА", "МО"])
+        self.assertEqual([json.loads(l)["pair"] for l in out.splitlines()], ["МО", "ЛА"])
+        _, out, _ = run(["-f", "json", "--unique", "-l", "МО", "мо", "Мо"])
+        self.assertEqual([json.loads(l)["pair"] for l in out.splitlines()], ["МО", "Мо"])
+
+    def sqlite(self, db, sql_bytes):
+        p = subprocess.run(["sqlite3", "-bail", db], input=sql_bytes, capture_output=True, check=False)
+        self.assertEqual((p.returncode, p.stderr), (0, b""))
+        with sqlite3.connect(db) as con:
+            return con.execute("SELECT pair, prefix, kind, series FROM series ORDER BY rowid").fetchall()
+
+    def test_sql_into_sqlite_twice(self):
+        code, sql, err = run(["--all", "-f", "sql"])
+        self.assertEqual((code, err), (0, b""))
+        _, out, _ = run(["--all", "-f", "csv", "--no-header"])
+        expected = [tuple(r) for r in csv.reader(out.decode().splitlines())]
+        with tempfile.TemporaryDirectory() as work:
+            db = os.path.join(work, "plates.db")
+            self.assertEqual(self.sqlite(db, sql), expected)
+            self.assertEqual(self.sqlite(db, sql), expected)  # the key keeps the second run out
+
+    def test_sql_quotes_and_encoding(self):
+        pairs = ["'М", "М'", "''", "\\'", '"М']
+        code, sql, err = run(["--any-pair", "-f", "sql", "-e", "windows-1251", *pairs])
+        self.assertEqual((code, err), (0, b""))
+        sql.decode("utf-8")  # SQL stays UTF-8
+        with tempfile.TemporaryDirectory() as work:
+            rows = self.sqlite(os.path.join(work, "plates.db"), sql)
+        self.assertEqual([r[0] for r in rows[::55]], pairs)
+        _, out, _ = run(["--any-pair", "-f", "json", *pairs])
+        self.assertEqual(rows, [(o["pair"], o["prefix"], kind, s)
+                                for o in map(json.loads, out.decode().splitlines())
+                                for kind in ("state", "private") for s in o[kind]])
+
+    def test_tsv_escapes(self):
+        _, out, _ = run(["--any-pair", "-f", "tsv", "--no-header", "--kind=state", "М\\"])
+        self.assertEqual(out.decode().splitlines()[0], "М\\\\\tМ\\\\\tstate\tМ\\\\А")
+
+
+class Manual(unittest.TestCase):
+    """The manual page's SQLite examples, run twice as a reader would run them."""
+
+    def test_sqlite_examples(self):
+        page = os.path.join(os.path.dirname(PROGRAM), "larviks-series.1")
+        if not os.path.exists(page):
+            self.skipTest("built without help2man")
+        rendered = subprocess.run(["man", "-l", page], capture_output=True, check=True,
+                                  env={**os.environ, "MANWIDTH": "250", "LC_ALL": "C.UTF-8"}).stdout
+        examples = [l.strip()[2:] for l in rendered.decode().splitlines()
+                    if l.strip().startswith("$ ") and "sqlite3" in l]
+        self.assertGreaterEqual(len(examples), 3)
+        env = {**os.environ, "PATH": os.path.dirname(PROGRAM) + os.pathsep + os.environ["PATH"]}
+        with tempfile.TemporaryDirectory() as work:
+            for _ in range(2):
+                for command in examples:
+                    p = subprocess.run(command, shell=True, cwd=work, env=env, capture_output=True,
+                                       check=False)
+                    self.assertEqual((p.returncode, p.stderr), (0, b""), command)
+                with sqlite3.connect(os.path.join(work, "plates.db")) as con:
+                    for table in ("series", "csv"):
+                        self.assertEqual(con.execute(f"SELECT count(*) FROM {table}").fetchone(),
+                                         (1024 * 55,))
+
+
+class Russian(unittest.TestCase):
+    """Messages and help in Russian under a Russian locale, English otherwise."""
+
+    def setUp(self):
+        locales = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+        for name in ("ru_RU.utf8", "ru_RU.cp1251"):
+            self.assertIn(name, locales, "the locale is not generated: run scripts/install-deps test")
+
+    def ru(self, args, stdin=b"", charset="UTF-8"):
+        env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANGUAGE"}
+        return run(args, stdin, env={**env, "LANG": f"ru_RU.{charset}"})
+
+    def test_messages(self):
+        code, _, err = self.ru(["-f", "list"], "MO\n12\nЁж\nМОА\n" + "Ж\n" * 1011)
+        self.assertEqual(err.decode().splitlines(), [
+            "larviks-series: строка 1: символ 1 — латинская M вместо кириллической М",
+            "larviks-series: строка 2: символ 1 — цифра 1, а не буква А–Я",
+            "larviks-series: строка 3: символ 1 — Ё, её нет ни в одной серии",
+            "larviks-series: строка 4: 3 символа, не пара",
+            *[f"larviks-series: строка {n}: 1 символ, не пара" for n in range(5, 14)],
+            "larviks-series: …и ещё 1\u00a0002 строки отвергнуты"])
+        self.assertEqual(code, 1)
+        code, _, err = self.ru(["--format=xml"])
+        self.assertEqual(err.decode(), "larviks-series: неверный формат «xml»: text, list, csv, "
+                                       "tsv, json или sql\nПодробнее: «larviks-series --help».\n")
+        self.assertEqual(code, 2)
+
+    def test_help(self):
+        code, out, _ = self.ru(["--help"])
+        self.assertEqual(code, 0)
+        self.assertTrue(out.decode().startswith("Использование: larviks-series [ПАРАМЕТР]... [ПАРА]...\n"))
+        self.assertIn("  3  ошибка чтения или записи\n", out.decode())
+        # Under another locale, English.
+        self.assertTrue(run(["--help"], env={**os.environ, "LC_ALL": "C.UTF-8"})[1].startswith(b"Usage:"))
+
+    def test_windows_1251_locale(self):
+        """Arguments and messages in the locale's encoding; the streams in -e's."""
+        code, out, err = self.ru(["-f", "list", "-k", "state", cp1251("МО"), cp1251("МO")],
+                                 charset="CP1251")
+        self.assertEqual(out.decode().splitlines()[0], "МОА")
+        self.assertEqual(from_cp1251(err), "larviks-series: аргумент 2: символ 2 — латинская O "
+                                           "вместо кириллической О\n")
+        self.assertEqual(code, 1)
+
+
 class Streams(unittest.TestCase):
     def test_write_error_reported_once(self):
         for args, stdin in ((["--all"], b""), ([], "МО\n".encode() * 100000)):
@@ -405,5 +589,5 @@ class Program(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM, DATA, VERSION = sys.argv[1], sys.argv[2], sys.argv[3]
+    PROGRAM, DATA, VERSION = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
     unittest.main(argv=[sys.argv[0], *sys.argv[4:]], verbosity=2)
