@@ -177,7 +177,7 @@ std::string Explain(const TVerdict& v) {
     case TRejection::TooLong:
       return Format(Tr("over %s bytes, not a pair"), {std::to_string(v.Length)});
     case TRejection::Length: {
-      const std::string length =
+      std::string length =
           Format(TrN("%s character, not a pair", "%s characters, not a pair", v.Length),
                  {std::to_string(v.Length)});
       if (v.Position == 0) return length;

@@ -8,7 +8,7 @@
 # Without DEB, cpack makes the packages of the build first.
 set -eu
 build=$1
-source=$2
+: "$2"  # the source folder, as the other packaging checks take it
 version=$3
 deb=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
