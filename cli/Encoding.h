@@ -8,6 +8,9 @@
 #include <cstring>
 #include <string_view>
 
+// The encodings of the streams.
+enum class TEncoding { Utf8, Windows1251 };
+
 // The form in which a byte is written: up to three bytes, then their count.
 using TCharForm = std::array<char, 4>;
 using TCharForms = std::array<TCharForm, 256>;

@@ -34,31 +34,65 @@ namespace {
 
 // What the lists that TFramedLists keep are framed by.
 std::string_view ListBefore(TFormat format) { return format == TFormat::Json ? "\"" : ""; }
-std::string_view ListAfter(TFormat format, TSeriesOptions options) {
-  return format == TFormat::Json ? "\"," : ListSeparator(options.NoCommas);
+std::string_view ListAfter(TFormat format, TSeriesOptions options, std::string_view lineEnd) {
+  if (format == TFormat::Json) return "\",";
+  if (format == TFormat::List) return lineEnd;
+  return ListSeparator(options.NoCommas);
 }
+
+// The table that SQL writes into; its columns are CSV's and TSV's, and the
+// key lets a second run over the same pairs add nothing.
+constexpr std::string_view SqlHeader =
+    "BEGIN;\n"
+    "CREATE TABLE IF NOT EXISTS series (pair TEXT NOT NULL, prefix TEXT NOT NULL, "
+    "kind TEXT NOT NULL, series TEXT NOT NULL, PRIMARY KEY (pair, kind, series));\n";
+constexpr std::string_view SqlInsert = "INSERT INTO series (pair, prefix, kind, series) VALUES";
+constexpr std::string_view SqlInsertEnd = "ON CONFLICT DO NOTHING;";
 
 }  // namespace
 
 TSeriesWriter::TSeriesWriter(TOutput& output, TFormat format, TEncoding encoding,
-                             TSeriesOptions options)
+                             TSeriesOptions options, TLayout layout)
     : Output_(output),
       Format_(format),
-      Encoding_(encoding),
+      // SQLite reads only UTF-8 scripts; JSON is ASCII in Windows-1251.
+      Encoding_(format == TFormat::Sql ? TEncoding::Utf8 : encoding),
       Options_(options),
-      StateLists_(ListBefore(format), ListAfter(format, options)),
-      PrivateLists_(ListBefore(format), ListAfter(format, options)),
-      Affixes_(std::size_t{256} * 256) {}
+      Layout_(layout),
+      LineEnd_(layout.Crlf || format == TFormat::Csv ? "\r\n" : "\n"),
+      StateLists_(ListBefore(format), ListAfter(format, options, LineEnd_)),
+      PrivateLists_(ListBefore(format), ListAfter(format, options, LineEnd_)),
+      Affixes_(std::size_t{256} * 256) {
+  if (layout.Unique) PrefixWritten_.resize(std::size_t{256} * 256 + 256 + 1);
+}
 
 void TSeriesWriter::WriteHeader() {
+  if (Format_ == TFormat::Sql) {
+    for (const char c : SqlHeader) c == '\n' ? Output_.Write(LineEnd_) : Output_.Write({&c, 1});
+    return;
+  }
+  if (!Layout_.Header) return;
   if (Format_ == TFormat::Csv) Output_.Write("pair,prefix,kind,series\r\n");
-  if (Format_ == TFormat::Tsv) Output_.Write("pair\tprefix\tkind\tseries\n");
+  if (Format_ == TFormat::Tsv) {
+    Output_.Write("pair\tprefix\tkind\tseries");
+    Output_.Write(LineEnd_);
+  }
+}
+
+void TSeriesWriter::WriteFooter() {
+  if (Format_ != TFormat::Sql) return;
+  Output_.Write("COMMIT;");
+  Output_.Write(LineEnd_);
 }
 
 bool TSeriesWriter::Plain(std::string_view pair) const {
   switch (Format_) {
     case TFormat::Csv:
       return pair.find_first_of("\",\r\n") == std::string_view::npos;
+    case TFormat::Tsv:
+      return pair.find_first_of("\\\t\r\n") == std::string_view::npos;
+    case TFormat::Sql:
+      return pair.find('\'') == std::string_view::npos;
     case TFormat::Json:
       return Encoding_ == TEncoding::Utf8 && std::ranges::none_of(pair, [](char c) {
                return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
@@ -78,12 +112,21 @@ const TSeriesWriter::TAffixes& TSeriesWriter::AffixesOf(std::string_view pair) {
   affixes.Known = true;
   affixes.PrefixLength = static_cast<unsigned char>(prefix.copy(affixes.Prefix.data(), 2));
   affixes.SuffixLength = static_cast<unsigned char>(suffix.copy(affixes.Suffix.data(), 2));
+  // Two bytes, one byte or none: keys that never meet.
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(prefix[i]); };
+  affixes.Key = prefix.size() == 2   ? byte(0) * 256u + byte(1)
+                : prefix.size() == 1 ? 65536u + byte(0)
+                                     : 65536u + 256u;
   return affixes;
 }
 
 void TSeriesWriter::WritePair(std::string_view pair) {
   if (pair.size() != 2) return;  // only pairs come here: the caller checks every line
   const TAffixes& affixes = AffixesOf(pair);
+  if (Layout_.Unique) {
+    if (PrefixWritten_[affixes.Key]) return;
+    PrefixWritten_[affixes.Key] = true;
+  }
   const std::string_view prefix(affixes.Prefix.data(), affixes.PrefixLength);
   const std::string_view suffix(affixes.Suffix.data(), affixes.SuffixLength);
   // Entries that need no quoting are written straight in the output
@@ -97,14 +140,17 @@ void TSeriesWriter::WritePair(std::string_view pair) {
   switch (Format_) {
     case TFormat::Text: {
       const std::size_t separator = ListSeparator(Options_.NoCommas).size();
-      out = StateLists_.Frame(state, out) - separator;
-      *out++ = '\n';
-      out = PrivateLists_.Frame(priv, out) - separator;
-      *out++ = '\n';
+      if (Writes(TKind::State)) out = Put(StateLists_.Frame(state, out) - separator, LineEnd_);
+      if (Writes(TKind::Private)) out = Put(PrivateLists_.Frame(priv, out) - separator, LineEnd_);
       break;
     }
+    case TFormat::List:
+      if (Writes(TKind::State)) out = StateLists_.Frame(state, out);
+      if (Writes(TKind::Private)) out = PrivateLists_.Frame(priv, out);
+      break;
     case TFormat::Csv:
     case TFormat::Tsv:
+    case TFormat::Sql:
       out = PutRows(out, pair, prefix, plain, state, priv);
       break;
     case TFormat::Json:
@@ -124,7 +170,11 @@ char* TSeriesWriter::PutField(char* out, std::string_view bytes) const {
       return PutCsvField(out, bytes);
     case TFormat::Json:
       return PutJsonString(out, bytes);
-    default:  // tabs and line breaks never reach a pair, so TSV needs no escapes
+    case TFormat::Tsv:
+      return PutTsvField(out, bytes);
+    case TFormat::Sql:
+      return PutSqlString(out, bytes);
+    default:
       return PutText(out, bytes);
   }
 }
@@ -147,6 +197,33 @@ char* TSeriesWriter::PutCsvField(char* out, std::string_view bytes) const {
     out = PutText(out, std::string_view(&c, 1));
   }
   *out++ = '"';
+  return out;
+}
+
+// The text format of PostgreSQL's COPY and MySQL's LOAD DATA: a backslash,
+// a tab, a CR and an LF escaped with a backslash.
+char* TSeriesWriter::PutTsvField(char* out, std::string_view bytes) const {
+  for (const char c : bytes) {
+    constexpr std::string_view Escaped = "\\\t\r\n", Letters = "\\trn";
+    if (const std::size_t at = Escaped.find(c); at != std::string_view::npos) {
+      *out++ = '\\';
+      *out++ = Letters[at];
+    } else {
+      out = PutText(out, std::string_view(&c, 1));
+    }
+  }
+  return out;
+}
+
+// An SQL string literal: in single quotes, each quote doubled. Backslashes
+// are plain characters in standard SQL, as SQLite and PostgreSQL read it.
+char* TSeriesWriter::PutSqlString(char* out, std::string_view bytes) const {
+  *out++ = '\'';
+  for (const char c : bytes) {
+    if (c == '\'') *out++ = '\'';
+    out = PutText(out, std::string_view(&c, 1));
+  }
+  *out++ = '\'';
   return out;
 }
 
@@ -180,18 +257,31 @@ char* TSeriesWriter::PutJsonString(char* out, std::string_view bytes) const {
 
 char* TSeriesWriter::PutRows(char* out, std::string_view pair, std::string_view prefix, bool plain,
                              const TSeriesEntries& state, const TSeriesEntries& priv) const {
-  const bool csv = Format_ == TFormat::Csv;
-  const char sep = csv ? ',' : '\t';
-  const std::string_view end = csv ? "\r\n" : "\n";
+  const bool sql = Format_ == TFormat::Sql;
+  const char sep = Format_ == TFormat::Tsv ? '\t' : ',';
+  // SQL's rows are the tuples of one INSERT, a comma after each but the
+  // last; a plain entry's quotes frame it, as they frame no other.
+  const bool quoteEntries = sql && plain;
+  std::array<char, 8> endBytes{};
+  char* e = Put(endBytes.data(), quoteEntries ? "')," : sql ? ")," : "");
+  e = Put(e, LineEnd_);
+  const std::string_view end(endBytes.data(), static_cast<std::size_t>(e - endBytes.data()));
+  if (sql) out = Put(Put(out, SqlInsert), LineEnd_);
   for (const TSeriesEntries* entries : {&state, &priv}) {
+    const bool isState = entries == &state;
+    if (!Writes(isState ? TKind::State : TKind::Private)) continue;
     // What every row of the list begins with: pair, prefix and kind.
-    std::array<char, 64> head{};
-    char* h = PutField(head.data(), pair);
+    std::array<char, 96> head{};
+    char* h = head.data();
+    if (sql) *h++ = '(';
+    h = PutField(h, pair);
     *h++ = sep;
     h = PutField(h, prefix);
     *h++ = sep;
-    h = Put(h, entries == &state ? "state" : "private");
+    h = sql ? PutSqlString(h, isState ? "state" : "private")
+            : Put(h, isState ? "state" : "private");
     *h++ = sep;
+    if (quoteEntries) *h++ = '\'';
     const std::string_view rowStart(head.data(), static_cast<std::size_t>(h - head.data()));
     if (plain) {
       out = entries->Frame(rowStart, end, out);
@@ -199,6 +289,10 @@ char* TSeriesWriter::PutRows(char* out, std::string_view pair, std::string_view 
       for (std::size_t i = 0; i < entries->Count(); ++i)
         out = Put(PutEntryField(Put(out, rowStart), *entries, i), end);
     }
+  }
+  if (sql) {
+    out -= 1 + LineEnd_.size();  // the last row's comma and line end
+    out = Put(Put(Put(out, LineEnd_), SqlInsertEnd), LineEnd_);
   }
   return out;
 }
@@ -216,7 +310,8 @@ char* TSeriesWriter::PutJson(char* out, std::string_view pair, std::string_view 
   out = field(Put(out, "{\"pair\":"), pair);
   out = field(Put(out, ",\"prefix\":"), prefix);
   for (const TSeriesEntries* entries : {&state, &priv}) {
-    out = Put(out, entries == &state ? ",\"state\":[" : "],\"private\":[");
+    if (!Writes(entries == &state ? TKind::State : TKind::Private)) continue;
+    out = Put(out, entries == &state ? ",\"state\":[" : ",\"private\":[");
     if (plain) {
       TFramedLists& lists = entries == &state ? StateLists_ : PrivateLists_;
       out = lists.Frame(*entries, out) - 1;  // no comma after the last
@@ -226,6 +321,7 @@ char* TSeriesWriter::PutJson(char* out, std::string_view pair, std::string_view 
         out = PutEntryField(out, *entries, i);
       }
     }
+    *out++ = ']';
   }
-  return Put(out, "]}\n");
+  return Put(Put(out, "}"), LineEnd_);
 }

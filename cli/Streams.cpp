@@ -1,10 +1,19 @@
 #include "cli/Streams.h"
 
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <iconv.h>
+#include <langinfo.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstring>
+#include <string>
 
 // Windows has no SIGPIPE: a write to a closed pipe fails, and the program ends
 // with its write error.
@@ -36,6 +45,97 @@ int WriteFully(int fd, std::string_view text) {
   return 0;
 }
 
+namespace {
+
+std::string Codeset;  // the locale's encoding, once UseEnvironmentLocale has read it
+
+// Both name what iconv and the C library call ASCII and UTF-8 alike.
+bool TakesUtf8AsItIs() {
+  return Codeset.empty() || Codeset == "UTF-8" || Codeset == "ANSI_X3.4-1968";
+}
+
+#ifdef _WIN32
+// Windows: messages are UTF-8 on every stream, and a console is set to show it
+// (cli/Windows.cpp), so there is nothing to convert.
+bool Convert(const char*, const char*, std::string_view, std::string&) { return false; }
+#else
+// `text` from one encoding to another; false where a character has no form there.
+bool Convert(const char* to, const char* from, std::string_view text, std::string& out) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;  // NOLINT: iconv's own failure value
+  out.clear();
+  std::string in(text);
+  char* inPtr = in.data();
+  std::size_t inLeft = in.size();
+  bool ok = true;
+  while (ok && inLeft != 0) {
+    char buffer[256];
+    char* outPtr = buffer;
+    std::size_t outLeft = sizeof buffer;
+    const std::size_t n = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+    if (n == static_cast<std::size_t>(-1) && errno != E2BIG) ok = false;
+  }
+  iconv_close(cd);
+  return ok;
+}
+#endif
+
+}  // namespace
+
+std::string ErrorText(int error) {
+  std::string utf8;
+  const char* text = std::strerror(error);
+  return LocaleToUtf8(text, utf8) ? utf8 : std::string(text);
+}
+
+std::string UseEnvironmentLocale() {
+#ifdef _WIN32
+  Codeset = "UTF-8";
+#else
+  // Only these two: numbers and the rest keep the C library's plain forms.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
+  Codeset = nl_langinfo(CODESET);
+#endif
+  return Codeset;
+}
+
+bool LocaleToUtf8(std::string_view text, std::string& utf8) {
+  if (TakesUtf8AsItIs()) {
+    utf8.assign(text);
+    return true;
+  }
+  return Convert("UTF-8", Codeset.c_str(), text, utf8);
+}
+
+std::string Utf8ToLocale(std::string_view utf8) {
+  std::string text;
+  // A character the locale lacks is written in an approximation, or as '?'.
+  if (TakesUtf8AsItIs() || !Convert((Codeset + "//TRANSLIT").c_str(), "UTF-8", utf8, text))
+    return std::string(utf8);
+  return text;
+}
+
+std::string ProgramFolder() {
+#ifdef _WIN32
+  wchar_t path[MAX_PATH];
+  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  if (n == 0 || n == MAX_PATH) return {};
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, path, static_cast<int>(n), nullptr, 0, nullptr, nullptr);
+  std::string folder(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, path, static_cast<int>(n), folder.data(), size, nullptr, nullptr);
+  return folder.substr(0, folder.find_last_of("\\/"));
+#else
+  char path[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path);
+  if (n <= 0 || static_cast<std::size_t>(n) == sizeof path) return {};
+  std::string folder(path, static_cast<std::size_t>(n));
+  return folder.substr(0, folder.rfind('/'));
+#endif
+}
+
 bool TOutput::Flush() {
   if (Error_ == 0 && Used_ != 0) Error_ = WriteFully(Fd_, std::string_view(Buffer_, Used_));
   Used_ = 0;
@@ -52,6 +152,8 @@ bool TLineReader::Next(TLine& line) {
       Begin_ = newline != nullptr ? static_cast<std::size_t>(newline - Buffer_) + 1 : End_;
       ++Number_;
       std::string_view text(start, static_cast<std::size_t>(end - start));
+      // A Ctrl-Z that ends the input is the end-of-file mark of DOS and Windows files.
+      if (last && !text.empty() && text.back() == '\x1A') text.remove_suffix(1);
       if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
       line.TooLong = Skipping_ || text.size() > MaxLine;
       line.Text = line.TooLong ? std::string_view() : text;

@@ -1,9 +1,11 @@
 // Standard input and output for larviks-series: large buffers, no allocation
 // per line, and a line reader that never holds more than a pair's worth of an
-// over-long line. The program's only calls of the operating system are here.
+// over-long line; and the locale's encoding. The program's only calls of the
+// operating system are here, so that a port replaces this file alone.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // A reader that stops early (| head) ends the program quietly, as it ends cat.
@@ -11,6 +13,21 @@ void EndQuietlyOnClosedOutput();
 
 // Writes all of `text`, retrying after signals; 0, or the errno of the failure.
 int WriteFully(int fd, std::string_view text);
+
+// The system's text for an errno value, in UTF-8.
+std::string ErrorText(int error);
+
+// Takes the character type and the language of messages from the environment
+// (LC_ALL, LC_CTYPE, LC_MESSAGES, LANG) and gives the locale's encoding as the
+// system names it ("UTF-8", "CP1251", "ANSI_X3.4-1968"...).
+std::string UseEnvironmentLocale();
+// Text in the locale's encoding to UTF-8 and back; false where a character
+// has no form in the other. The C locale's ASCII and UTF-8 take UTF-8 as it is.
+bool LocaleToUtf8(std::string_view text, std::string& utf8);
+std::string Utf8ToLocale(std::string_view utf8);
+
+// The folder of the running program, empty when the system cannot say.
+std::string ProgramFolder();
 
 // Buffered writes to a file descriptor. After the first failed write it
 // writes nothing more and keeps the error.

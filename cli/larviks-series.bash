@@ -1,7 +1,7 @@
 # bash completion for larviks-series
 _larviks_series() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
-  local formats="text csv tsv json" encodings="utf-8 windows-1251"
+  local formats="text list csv tsv json sql" encodings="utf-8 windows-1251" kinds="state private"
   # bash splits "--format=csv" into "--format", "=" and "csv".
   if [[ $cur == "=" ]]; then
     cur=""
@@ -11,10 +11,17 @@ _larviks_series() {
   case $prev in
     -f|--format) mapfile -t COMPREPLY < <(compgen -W "$formats" -- "$cur"); return ;;
     -e|--encoding) mapfile -t COMPREPLY < <(compgen -W "$encodings" -- "$cur"); return ;;
+    -k|--kind) mapfile -t COMPREPLY < <(compgen -W "$kinds" -- "$cur"); return ;;
+    # After a redirection (bash splits "<", ">", ">>", "2>" off the word) a file name.
+    *'<'|*'>'|'>|')
+      compopt -o filenames 2>/dev/null
+      mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+      return ;;
   esac
   if [[ $cur == -* ]]; then
-    mapfile -t COMPREPLY < <(compgen -W "--all --lowercase --no-commas --format= --encoding=
-      --help --version -a -l -n -f -e -h" -- "$cur")
+    mapfile -t COMPREPLY < <(compgen -W "--all --lowercase --no-commas --format= --kind=
+      --encoding= --any-pair --unique --no-header --crlf --ignore-rejected --help --version
+      -a -l -n -f -k -e -h" -- "$cur")
     [[ ${COMPREPLY[0]} == *= ]] && compopt -o nospace
   fi
 }

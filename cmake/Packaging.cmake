@@ -3,6 +3,11 @@
 # the executable's resources.
 include(GNUInstallDirs)
 
+# Install components, one a Debian package: "series" (larviks-series, cli/) and
+# "window" (the window and its desktop files), the default of every rule that names
+# none. cmake --install --component series|window installs one of them.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME window)
+
 # The reverse-DNS id names the desktop entry, the AppStream component and the icon alike.
 set(LARVIKS_APP_ID "org.example.larviks")
 set(LARVIKS_EXECUTABLE "larviks")
@@ -75,11 +80,16 @@ function(larviks_xcb_plugin_package out)
   endif()
 endfunction()
 
-# CPack: the Debian package.
+# CPack: the Debian packages, one a component: larviks-series on its own (no Qt, no
+# fonts), and larviks, the window, which depends on it.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/larviks-series
+        RENAME copyright COMPONENT series)
 set(CPACK_PACKAGE_NAME "larviks")
 set(CPACK_PACKAGE_VENDOR "The Larviks developers")
 set(CPACK_PACKAGE_CONTACT "The Larviks developers <larviks@example.org>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${LARVIKS_HOMEPAGE}")
+# The first line of each package's Description (CPack has one for all); the lines under
+# it, each package's own, say what it holds.
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Soviet number-plate series from their first two letters")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
@@ -89,47 +99,84 @@ set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/")
 if(NOT WIN32)
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-  set(CPACK_DEBIAN_PACKAGE_NAME "larviks")
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
+  # Each package is a group: its files, and its Debian changelog, which only the
+  # package carries (a component that a plain cmake --install leaves out).
+  set(CPACK_COMPONENTS_GROUPING ONE_PER_GROUP)
+  set(CPACK_COMPONENT_SERIES_GROUP series_package)
+  set(CPACK_COMPONENT_SERIES_DEBIAN_GROUP series_package)
+  set(CPACK_COMPONENT_WINDOW_GROUP window_package)
+  set(CPACK_COMPONENT_WINDOW_DEBIAN_GROUP window_package)
+  set(CPACK_COMPONENTS_ALL series series_debian)
+  if(TARGET larviks)
+    list(APPEND CPACK_COMPONENTS_ALL window window_debian)
+  endif()
+  set(CPACK_DEBIAN_SERIES_PACKAGE_PACKAGE_NAME "larviks-series")
+  set(CPACK_DEBIAN_WINDOW_PACKAGE_PACKAGE_NAME "larviks")
   set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  # The first line of Description is the summary above; this is the body under it.
-  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [[
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(larviks_deb_version "${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}")
+  set(CPACK_DEBIAN_WINDOW_PACKAGE_DESCRIPTION [[
 Larviks is a small Russian-language tool for people who compile databases
 and web catalogues of Soviet vehicle number plates. Type the first two
 letters of a plate series and it lists at once the 28 state series that
 begin with them and the 27 private series that end with them, ready to
-copy.]])
-  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+copy.
+.
+This package holds the window, with its desktop entry and icons; the
+command line, larviks-series, comes in a package of its own with it.]])
+  set(CPACK_DEBIAN_SERIES_PACKAGE_DESCRIPTION [[
+larviks-series, the command line of Larviks, writes the 28 state series and
+the 27 private series of Soviet vehicle number plates for many letter pairs
+at once, as the Larviks window lists them: from its arguments, from a file,
+or for all 1,024 pairs, for people who compile plate databases.
+.
+Pairs are checked and every rejected line is reported with the reason. The
+output is the window's lists, one series a line, CSV, TSV, JSON Lines or SQL
+that SQLite and PostgreSQL load, in UTF-8 or Windows-1251. Messages and help
+are in Russian under a Russian locale. This package holds the program, its
+manual page, its bash completion and its translations; it needs no Qt.]])
+  set(CPACK_DEBIAN_SERIES_PACKAGE_PACKAGE_RECOMMENDS "bash-completion")
+  # Until this version larviks-series came in the window's package.
+  set(CPACK_DEBIAN_SERIES_PACKAGE_PACKAGE_BREAKS "larviks (<< ${larviks_deb_version})")
+  set(CPACK_DEBIAN_SERIES_PACKAGE_PACKAGE_REPLACES "larviks (<< ${larviks_deb_version})")
   # The layouts' fonts are metric-compatible with Liberation's, which stand in for them;
   # Qt's own texts (edit menus, message box buttons) come in Russian from the translations.
-  set(larviks_depends "fonts-liberation2, qt6-translations-l10n")
+  set(larviks_depends "larviks-series (= ${larviks_deb_version}), fonts-liberation2, qt6-translations-l10n")
   larviks_xcb_plugin_package(larviks_xcb_package)
   if(larviks_xcb_package)
     string(APPEND larviks_depends ", ${larviks_xcb_package}")
   endif()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${larviks_depends}")
+  set(CPACK_DEBIAN_WINDOW_PACKAGE_PACKAGE_DEPENDS "${larviks_depends}")
 
-  # Debian wants the package's own changelog, compressed; only the package carries it.
+  # Debian wants each package's own changelog, compressed; gzip -n, as Debian
+  # compresses: no name or time stamp in the header.
   execute_process(COMMAND date -u -R -d ${LARVIKS_RELEASE_DATE}
                   OUTPUT_VARIABLE LARVIKS_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(LARVIKS_PACKAGING_DIR ${PROJECT_BINARY_DIR}/packaging)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.Debian.in
-                 ${LARVIKS_PACKAGING_DIR}/changelog.Debian @ONLY)
-  # gzip -n, as Debian compresses: no name or time stamp in the header.
-  file(MAKE_DIRECTORY ${LARVIKS_PACKAGING_DIR}/deb-doc)
-  execute_process(COMMAND gzip -9nc ${LARVIKS_PACKAGING_DIR}/changelog.Debian
-                  OUTPUT_FILE ${LARVIKS_PACKAGING_DIR}/deb-doc/changelog.Debian.gz)
-  string(REGEX REPLACE "^/" "" larviks_deb_doc_dir
-         ${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_DOCDIR})
-  set(CPACK_INSTALLED_DIRECTORIES ${LARVIKS_PACKAGING_DIR}/deb-doc ${larviks_deb_doc_dir})
+                 ${LARVIKS_PACKAGING_DIR}/window/changelog.Debian @ONLY)
+  file(READ ${LARVIKS_PACKAGING_DIR}/window/changelog.Debian larviks_changelog)
+  string(REGEX REPLACE "^larviks " "larviks-series " larviks_changelog "${larviks_changelog}")
+  file(WRITE ${LARVIKS_PACKAGING_DIR}/series/changelog.Debian "${larviks_changelog}")
+  foreach(package series window)
+    execute_process(COMMAND gzip -9nf ${LARVIKS_PACKAGING_DIR}/${package}/changelog.Debian)
+  endforeach()
+  install(FILES ${LARVIKS_PACKAGING_DIR}/series/changelog.Debian.gz
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/larviks-series
+          COMPONENT series_debian EXCLUDE_FROM_ALL)
+  install(FILES ${LARVIKS_PACKAGING_DIR}/window/changelog.Debian.gz
+          DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT window_debian EXCLUDE_FROM_ALL)
   # Debian compresses manual pages; the install tree keeps them as they are.
   set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/CompressManPages.cmake)
 endif()
 
 include(CPack)
 
-if(BUILD_TESTING AND TARGET larviks)
+if(BUILD_TESTING)
   add_subdirectory(${PROJECT_SOURCE_DIR}/tests/packaging ${PROJECT_BINARY_DIR}/tests/packaging)
 endif()

@@ -68,7 +68,7 @@ class FinalStates(unittest.TestCase):
             with self.subTest(row["name"]):
                 options = (["-l"] if row["lowercase"] == "1" else []) + (
                     ["-n"] if row["no_commas"] == "1" else [])
-                code, out, err = run([*options, row["typed"]])
+                code, out, err = run(["--any-pair", *options, row["typed"]])
                 self.assertEqual((code, err), (0, b""))
                 state, private = out.decode().split("\n")[:2]
                 self.assertEqual(out.decode(), f"{state}\n{private}\n")
@@ -79,7 +79,7 @@ class FinalStates(unittest.TestCase):
                     self.assertEqual(len(text), int(row[length]))
                 # JSON names the prefix that the window writes back, and holds
                 # the entries the two lines join.
-                code, out, _ = run([*options, "-f", "json", row["typed"]])
+                code, out, _ = run(["--any-pair", *options, "-f", "json", row["typed"]])
                 obj = json.loads(out)
                 self.assertEqual(obj["pair"], row["typed"])
                 self.assertEqual(obj["prefix"], row["edit1"])
@@ -92,7 +92,7 @@ class Consumers(unittest.TestCase):
     """Each format read back by the program a user would read it with."""
 
     # Pairs whose characters CSV must quote and JSON must escape.
-    TRICKY = ['"М', ",1", "М\\", "\x01М", "М\x7f", "'М", " М"]
+    TRICKY = ['"М', ",1", "М\\", "'М", " М", "\\'"]
 
     def sqlite_import(self, csv_bytes):
         with tempfile.TemporaryDirectory() as work:
@@ -127,11 +127,11 @@ class Consumers(unittest.TestCase):
     def test_csv_and_json_agree_on_tricky_pairs(self):
         for encoding in ("utf-8", "windows-1251"):
             with self.subTest(encoding):
-                args = [p.encode() if encoding == "utf-8" else cp1251(p) for p in self.TRICKY]
-                _, out, _ = run([f"--encoding={encoding}", "-f", "csv", *args])
+                args = [p.encode() for p in self.TRICKY]  # in the locale's encoding
+                _, out, _ = run(["--any-pair", f"--encoding={encoding}", "-f", "csv", *args])
                 text = out if encoding == "utf-8" else from_cp1251(out).encode()
                 _, rows = self.sqlite_import(text)
-                _, out, err = run([f"--encoding={encoding}", "-f", "json", *args])
+                _, out, err = run(["--any-pair", f"--encoding={encoding}", "-f", "json", *args])
                 self.assertEqual(err, b"")
                 expected = []
                 for line in out.decode("ascii" if encoding != "utf-8" else "utf-8").splitlines():
@@ -160,11 +160,11 @@ class Consumers(unittest.TestCase):
         self.assertEqual(objects[-1]["pair"], "ЯЯ")
 
     def test_tsv_through_cut(self):
-        p = subprocess.run(f"'{PROGRAM}' -f tsv -n МО 12 | cut -f 2,4", shell=True,
+        p = subprocess.run(f"'{PROGRAM}' --any-pair -f tsv -n МО 12 | cut -f 2,4", shell=True,
                            capture_output=True, check=True)
         rows = p.stdout.decode().splitlines()
         self.assertEqual(rows[0], "prefix\tseries")
-        _, out, _ = run(["-f", "json", "МО", "12"])
+        _, out, _ = run(["--any-pair", "-f", "json", "МО", "12"])
         expected = [f"{o['prefix']}\t{s}" for o in map(json.loads, out.decode().splitlines())
                     for s in o["state"] + o["private"]]
         self.assertEqual(rows[1:], expected)
@@ -184,16 +184,16 @@ class Consumers(unittest.TestCase):
         self.assertEqual((code, out, err), (0, cp1251(f"{state}\n{private}\n"), b""))
 
     def test_every_byte_pair_in_both_encodings(self):
-        """Every pair of bytes that can stand on a line, through Windows-1251
-        and through UTF-8: the same characters, in every format."""
-        pairs = [bytes([a, b]) for a in range(256) for b in range(256)
-                 if not {a, b} & {0x09, 0x0A, 0x0D}]
+        """Every pair of bytes that --any-pair takes, through Windows-1251 and
+        through UTF-8: the same characters, in every format."""
+        controls = set(range(0x20)) | {0x7F, 0x98}
+        pairs = [bytes([a, b]) for a in range(256) for b in range(256) if not {a, b} & controls]
         as_1251 = b"".join(p + b"\n" for p in pairs)
         as_utf8 = from_cp1251(as_1251).encode()
-        for fmt in ("text", "csv", "tsv", "json"):
+        for fmt in ("text", "csv", "tsv", "json", "list"):
             with self.subTest(fmt):
-                code8, out8, err8 = run(["-f", fmt], as_utf8)
-                code1, out1, err1 = run(["-f", fmt, "-e", "windows-1251"], as_1251)
+                code8, out8, err8 = run(["--any-pair", "-f", fmt], as_utf8)
+                code1, out1, err1 = run(["--any-pair", "-f", fmt, "-e", "windows-1251"], as_1251)
                 self.assertEqual((code8, err8, code1, err1), (0, b"", 0, b""))
                 if fmt == "json":
                     self.assertTrue(out1.isascii())
@@ -211,28 +211,78 @@ class BadInput(unittest.TestCase):
         ("three characters", [], "МОА\nЛА\n", ["ЛА"], ["line 1: 3 characters, not a pair"], 1),
         ("one character", [], "ЛА\nМ\n", ["ЛА"], ["line 2: 1 character, not a pair"], 1),
         ("blank lines and CR LF", [], "\r\n\nЛА\r\n\n\nМО", ["ЛА", "МО"], [], 0),
-        ("byte-order mark", [], "\ufeffЛА\r\n", ["ЛА"], [], 0),
+        ("spaces and tabs around a pair", [], " МО\nМО \n\tЛА\t\n  \n\t\n", ["МО", "МО", "ЛА"], [], 0),
+        ("any case", [], "мо\nМо\nмО\nЙЫ\n", ["мо", "Мо", "мО", "ЙЫ"], [], 0),
+        ("Latin capital", [], "MO\n", [], ["line 1: character 1 is Latin M in place of Cyrillic М"], 1),
+        ("Latin among Cyrillic", [], "МO\n", [],
+         ["line 1: character 2 is Latin O in place of Cyrillic О"], 1),
+        ("Latin small", [], "мo\n", [], ["line 1: character 2 is Latin o in place of Cyrillic о"], 1),
+        ("Latin letter of its own", [], "Qж\n", [], ["line 1: character 1 is Latin Q, not a letter А–Я"], 1),
+        ("digits", [], "12\nМ1\n", [], ["line 1: character 1 is the digit 1, not a letter А–Я",
+                                          "line 2: character 2 is the digit 1, not a letter А–Я"], 1),
+        ("Ё and ё", [], "Ёж\nмё\n", [], ["line 1: character 1 is Ё, which no series uses",
+                                           "line 2: character 2 is ё, which no series uses"], 1),
+        ("another Cyrillic letter", [], "Мї\n", [],
+         ["line 1: character 2 is Cyrillic ї, not a letter А–Я"], 1),
+        ("punctuation and other scripts", [], "М,\n中М\n", [],
+         ["line 1: character 2 is ',' (U+002C), not a letter А–Я",
+          "line 2: character 1 is '中' (U+4E2D), not a letter А–Я"], 1),
+        ("a letter and a space", [], "М \n", [], ["line 1: 1 character, not a pair"], 1),
+        ("a space inside", [], "М О\n", [],
+         ["line 1: 3 characters, not a pair: character 2 is a space"], 1),
+        ("a no-break space", [], "МО\u00a0\n", [],
+         ["line 1: 3 characters, not a pair: character 3 is a no-break space"], 1),
+        ("byte-order marks on any line", [], "\ufeffЛА\r\n\ufeffМО\n", ["ЛА", "МО"], [], 0),
+        ("Ctrl-Z ending the input", [], "ЛА\r\nМО\x1a", ["ЛА", "МО"], [], 0),
+        ("Ctrl-Z on a line of its own", [], "ЛА\r\n\x1a", ["ЛА"], [], 0),
+        ("Ctrl-Z elsewhere", [], "\x1aЛА\nМО\n", ["МО"],
+         ["line 1: character 1 is the control character U+001A"], 1),
+        ("UTF-16", [], "МО\r\n".encode("utf-16"), [],
+         ["line 1: a UTF-16 byte-order mark: the input is UTF-16, convert it first "
+          "(iconv -f UTF-16 -t UTF-8)", "line 2: character 1 is the control character U+0000"], 1),
         ("overlong", [], b"\xc0\xafA\n" + "ЛА\n".encode(), ["ЛА"], ["line 1: invalid UTF-8 at byte 1"], 1),
         ("stray continuation", [], b"\xd0\x9c\x80\n", [], ["line 1: invalid UTF-8 at byte 3"], 1),
         ("truncated", [], b"\xd0\x9c\xd0\n", [], ["line 1: invalid UTF-8 at byte 3"], 1),
         ("surrogate", [], b"\xed\xa0\x80\xd0\x9c\n", [], ["line 1: invalid UTF-8 at byte 1"], 1),
-        ("no Windows-1251 byte", [], "中М\né1\n", [],
-         ["line 1: a character with no Windows-1251 byte",
-          "line 2: a character with no Windows-1251 byte"], 1),
-        ("tab", [], "М\t\n", [], ["line 1: a tab or line break in a pair"], 1),
-        ("carriage return inside", [], "\rМ\n", [], ["line 1: a tab or line break in a pair"], 1),
-        ("NUL bytes", [], b"\x00\xd0\x9c\n\x00\x00\x00\n\x00\n" + "ЛА\n".encode(), ["\x00М", "ЛА"],
-         ["line 2: 3 characters, not a pair", "line 3: 1 character, not a pair"], 1),
-        ("arguments", ["МО", "МОА", "", "ЛА"], "", ["МО", "ЛА"],
+        ("tab inside", [], "М\tО\n", [], ["line 1: character 2 is a tab"], 1),
+        ("carriage return inside", [], "\rМ\n", [],
+         ["line 1: character 1 is the control character U+000D"], 1),
+        ("NUL bytes", [], b"\x00\xd0\x9c\n\x00\x00\x00\n\x00\n" + "ЛА\n".encode(), ["ЛА"],
+         ["line 1: character 1 is the control character U+0000",
+          "line 2: character 1 is the control character U+0000",
+          "line 3: character 1 is the control character U+0000"], 1),
+        ("DEL and C1", [], "М\x7f\nМ\u0085\n", [],
+         ["line 1: character 2 is the control character U+007F",
+          "line 2: character 2 is the control character U+0085"], 1),
+        ("arguments", ["МО", "МОА", "", " ЛА "], "", ["МО", "ЛА"],
          ["argument 2: 3 characters, not a pair", "argument 3: 0 characters, not a pair"], 1),
         ("invalid UTF-8 argument", [b"\xff\xfe"], "", [], ["argument 1: invalid UTF-8 at byte 1"], 1),
         ("standard input between arguments", ["МО", "-", "ЛА"], "АБ\nМ\n", ["МО", "АБ", "ЛА"],
          ["line 2: 1 character, not a pair"], 1),
-        ("a pair after --", ["--", "-1"], "", ["-1"], [], 0),
-        ("Windows-1251: every byte a character", ["-e", "windows-1251"], b"\xcc\xce\n\x98\xff\n",
-         ["МО", "\x98я"], [], 0),
+        ("a dash after --", ["--", "-1"], "", [],
+         ["argument 1: character 1 is '-' (U+002D), not a letter А–Я"], 1),
+        ("--ignore-rejected", ["--ignore-rejected", "МО", "MO"], "", ["МО"],
+         ["argument 2: character 1 is Latin M in place of Cyrillic М"], 0),
+        ("--any-pair: the window's pairs", ["--any-pair"], "М \n12\n'М\n  \n-1\nЁж\nMO\n",
+         ["М ", "12", "'М", "  ", "-1", "Ёж", "MO"], [], 0),
+        ("--any-pair: no trimming", ["--any-pair"], " МО\n", [],
+         ["line 1: 3 characters, not a pair: character 1 is a space"], 1),
+        ("--any-pair: control characters", ["--any-pair"], "\x00М\nМ\t\n", [],
+         ["line 1: character 1 is the control character U+0000", "line 2: character 2 is a tab"], 1),
+        ("--any-pair: no Windows-1251 byte", ["--any-pair"], "中М\né1\n", [],
+         ["line 1: character 1, '中' (U+4E2D), has no Windows-1251 byte",
+          "line 2: character 1, 'é' (U+00E9), has no Windows-1251 byte"], 1),
+        ("Windows-1251: letters", ["-e", "windows-1251"], b"\xcc\xce\n \xeb\xe0\r\n", ["МО", "ла"], [], 0),
         ("Windows-1251: three bytes", ["-e", "windows-1251"], b"\xcc\xce\xc0\n", [],
          ["line 1: 3 characters, not a pair"], 1),
+        ("Windows-1251: Latin and Ё", ["-e", "windows-1251"], b"\xccO\n\xa8\xe6\n", [],
+         ["line 1: character 2 is Latin O in place of Cyrillic О",
+          "line 2: character 1 is Ё, which no series uses"], 1),
+        ("Windows-1251: 0x98, a C1 control", ["-e", "windows-1251"], b"\x98\xff\n", [],
+         ["line 1: character 1 is the control character U+0098"], 1),
+        ("Windows-1251: Ctrl-Z", ["-e", "windows-1251"], b"\xcc\xce\r\n\x1a", ["МО"], [], 0),
+        ("Windows-1251: arguments in the locale's UTF-8", ["-e", "windows-1251", "МО"], "",
+         ["МО"], [], 0),
     ]
 
     def test_rejections(self):
@@ -249,7 +299,10 @@ class BadInput(unittest.TestCase):
     USAGE = [
         (["--bogus"], "unknown option 'bogus'"),
         (["-x"], "unknown option 'x'"),
-        (["-f", "xml"], "invalid format 'xml': text, csv, tsv or json"),
+        (["-f", "xml"], "invalid format 'xml': text, list, csv, tsv, json or sql"),
+        (["--kind=both"], "invalid kind 'both': state or private"),
+        (["--unique=1"], "unexpected value after '--unique'"),
+        (["--keep"], "unknown option 'keep'"),
         (["--format"], "missing value after '--format'"),
         (["-lf"], "missing value after '-lf'"),
         (["МО", "--all=1"], "unexpected value after '--all'"),
@@ -273,7 +326,7 @@ class BadInput(unittest.TestCase):
             with open(small, "wb") as f:
                 f.write("МО\n".encode())
             with open(big, "wb") as f:
-                f.write("МО\n".encode() + "Ж".encode() * (5 << 19) + b"\nxy")
+                f.write("МО\n".encode() + "Ж".encode() * (5 << 19) + "\nЛА".encode())
             base, code, err = peak_rss_kib([], small)
             self.assertEqual((code, err), (0, b""))
             peak, code, err = peak_rss_kib([], big)
@@ -284,6 +337,190 @@ class BadInput(unittest.TestCase):
                 self.assertEqual(len(run([], f.read())[1].splitlines()), 4)
 
 
+class Cap(unittest.TestCase):
+    """Ten messages of a kind, then a count; one hint when the input looks like Windows-1251."""
+
+    def test_count_after_ten_of_a_kind(self):
+        stdin = "MO\n" * 25 + "12\n" * 12 + "МО\n" + "Ёж\n" * 3
+        code, out, err = run(["-f", "list", "--kind=state"], stdin)
+        messages = err.decode().splitlines()
+        latin = "character 1 is Latin M in place of Cyrillic М"
+        digit = "character 1 is the digit 1, not a letter А–Я"
+        yo = "character 1 is Ё, which no series uses"
+        self.assertEqual(messages,
+                         [f"larviks-series: line {n}: {latin}" for n in range(1, 11)] +
+                         [f"larviks-series: line {n}: {digit}" for n in range(26, 36)] +
+                         [f"larviks-series: line {n}: {yo}" for n in range(39, 42)] +
+                         ["larviks-series: …and 17 more lines rejected"])
+        self.assertEqual((code, len(out.splitlines())), (1, 28))
+
+    def test_windows_1251_read_as_utf_8(self):
+        windows = cp1251("МО\r\nЛА\r\n") * 50000
+        code, out, err = run(["-f", "list"], windows + "АБ\n".encode())
+        messages = err.decode().splitlines()
+        self.assertEqual(messages[:2], ["larviks-series: line 1: invalid UTF-8 at byte 1",
+                                        "larviks-series: line 2: invalid UTF-8 at byte 1"])
+        self.assertEqual(messages[10:], ["larviks-series: …and 99,990 more lines rejected",
+                                         "larviks-series: most lines are not UTF-8: if the input "
+                                         "is in Windows-1251, try -e windows-1251"])
+        self.assertEqual((code, len(out.splitlines())), (1, 55))
+        self.assertEqual(run(["-f", "list", "-e", "windows-1251"], windows)[::2], (0, b""))
+
+    def test_no_hint_for_a_few_bad_lines(self):
+        _, _, err = run([], "МО\nЛА\n".encode() + b"\xff\xfe\xfd\n")
+        self.assertEqual(err, b"larviks-series: line 3: invalid UTF-8 at byte 1\n")
+        _, _, err = run([], b"\xd0\x9c\x80\n")  # broken UTF-8, no Windows-1251 pair either
+        self.assertEqual(err, b"larviks-series: line 1: invalid UTF-8 at byte 3\n")
+
+    def test_arguments_counted_apart(self):
+        code, _, err = run(["--ignore-rejected", *["MO"] * 12, "-"], "MO\n" * 3)
+        self.assertEqual(err.decode().splitlines()[10:],
+                         ["larviks-series: …and 3 more lines rejected",
+                          "larviks-series: …and 2 more arguments rejected"])
+        self.assertEqual(code, 0)
+
+
+class Formats(unittest.TestCase):
+    """The forms databases take: one list, one series a line, no header, CR LF, SQL."""
+
+    def test_list_and_kind(self):
+        _, state, _ = run(["-f", "list", "--kind", "state", "МО"])
+        _, private, _ = run(["-f", "list", "-k", "private", "МО"])
+        _, both, _ = run(["-f", "list", "МО"])
+        _, text, _ = run(["МО"])
+        lines = text.decode().splitlines()
+        self.assertEqual(state.decode().splitlines(), lines[0].split(", "))
+        self.assertEqual(private.decode().splitlines(), lines[1].split(", "))
+        self.assertEqual(both, state + private)
+        self.assertEqual(run(["-k", "private", "МО"])[1].decode(), lines[1] + "\n")
+        obj = json.loads(run(["-f", "json", "--kind=private", "МО"])[1])
+        self.assertEqual(list(obj), ["pair", "prefix", "private"])
+        rows = run(["-f", "csv", "--kind=state", "МО"])[1].decode().splitlines()
+        self.assertEqual(len(rows), 29)
+        self.assertEqual({r.split(",")[2] for r in rows[1:]}, {"state"})
+
+    def test_header_and_line_ends(self):
+        for fmt, header in (("csv", b"pair,prefix,kind,series\r\n"), ("tsv", b"pair\tprefix\tkind\tseries\n")):
+            with self.subTest(fmt):
+                _, out, _ = run(["-f", fmt, "МО"])
+                _, bare, _ = run(["-f", fmt, "--no-header", "МО"])
+                self.assertEqual(out, header + bare)
+        for fmt in ("text", "tsv", "list", "json", "sql", "csv"):
+            with self.subTest(f"--crlf {fmt}"):
+                _, lf, _ = run(["-f", fmt, "МО", "ЛА"])
+                _, crlf, _ = run(["-f", fmt, "--crlf", "МО", "ЛА"])
+                self.assertEqual(crlf, lf if fmt == "csv" else lf.replace(b"\n", b"\r\n"))
+
+    def test_unique(self):
+        _, out, _ = run(["-f", "json", "--unique", "МО", "мо", "ЛА", "МО"])
+        self.assertEqual([json.loads(l)["pair"] for l in out.splitlines()], ["МО", "ЛА"])
+        _, out, _ = run(["-f", "json", "--unique", "-l", "МО", "мо", "Мо"])
+        self.assertEqual([json.loads(l)["pair"] for l in out.splitlines()], ["МО", "Мо"])
+
+    def sqlite(self, db, sql_bytes):
+        p = subprocess.run(["sqlite3", "-bail", db], input=sql_bytes, capture_output=True, check=False)
+        self.assertEqual((p.returncode, p.stderr), (0, b""))
+        with sqlite3.connect(db) as con:
+            return con.execute("SELECT pair, prefix, kind, series FROM series ORDER BY rowid").fetchall()
+
+    def test_sql_into_sqlite_twice(self):
+        code, sql, err = run(["--all", "-f", "sql"])
+        self.assertEqual((code, err), (0, b""))
+        _, out, _ = run(["--all", "-f", "csv", "--no-header"])
+        expected = [tuple(r) for r in csv.reader(out.decode().splitlines())]
+        with tempfile.TemporaryDirectory() as work:
+            db = os.path.join(work, "plates.db")
+            self.assertEqual(self.sqlite(db, sql), expected)
+            self.assertEqual(self.sqlite(db, sql), expected)  # the key keeps the second run out
+
+    def test_sql_quotes_and_encoding(self):
+        pairs = ["'М", "М'", "''", "\\'", '"М']
+        code, sql, err = run(["--any-pair", "-f", "sql", "-e", "windows-1251", *pairs])
+        self.assertEqual((code, err), (0, b""))
+        sql.decode("utf-8")  # SQL stays UTF-8
+        with tempfile.TemporaryDirectory() as work:
+            rows = self.sqlite(os.path.join(work, "plates.db"), sql)
+        self.assertEqual([r[0] for r in rows[::55]], pairs)
+        _, out, _ = run(["--any-pair", "-f", "json", *pairs])
+        self.assertEqual(rows, [(o["pair"], o["prefix"], kind, s)
+                                for o in map(json.loads, out.decode().splitlines())
+                                for kind in ("state", "private") for s in o[kind]])
+
+    def test_tsv_escapes(self):
+        _, out, _ = run(["--any-pair", "-f", "tsv", "--no-header", "--kind=state", "М\\"])
+        self.assertEqual(out.decode().splitlines()[0], "М\\\\\tМ\\\\\tstate\tМ\\\\А")
+
+
+class Manual(unittest.TestCase):
+    """The manual page's SQLite examples, run twice as a reader would run them."""
+
+    def test_sqlite_examples(self):
+        page = os.path.join(os.path.dirname(PROGRAM), "larviks-series.1")
+        if not os.path.exists(page):
+            self.skipTest("built without help2man")
+        rendered = subprocess.run(["man", "-l", page], capture_output=True, check=True,
+                                  env={**os.environ, "MANWIDTH": "250", "LC_ALL": "C.UTF-8"}).stdout
+        examples = [l.strip()[2:] for l in rendered.decode().splitlines()
+                    if l.strip().startswith("$ ") and "sqlite3" in l]
+        self.assertGreaterEqual(len(examples), 3)
+        env = {**os.environ, "PATH": os.path.dirname(PROGRAM) + os.pathsep + os.environ["PATH"]}
+        with tempfile.TemporaryDirectory() as work:
+            for _ in range(2):
+                for command in examples:
+                    p = subprocess.run(command, shell=True, cwd=work, env=env, capture_output=True,
+                                       check=False)
+                    self.assertEqual((p.returncode, p.stderr), (0, b""), command)
+                with sqlite3.connect(os.path.join(work, "plates.db")) as con:
+                    for table in ("series", "csv"):
+                        self.assertEqual(con.execute(f"SELECT count(*) FROM {table}").fetchone(),
+                                         (1024 * 55,))
+
+
+class Russian(unittest.TestCase):
+    """Messages and help in Russian under a Russian locale, English otherwise."""
+
+    def setUp(self):
+        locales = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+        for name in ("ru_RU.utf8", "ru_RU.cp1251"):
+            self.assertIn(name, locales, "the locale is not generated: run scripts/install-deps test")
+
+    def ru(self, args, stdin=b"", charset="UTF-8"):
+        env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANGUAGE"}
+        return run(args, stdin, env={**env, "LANG": f"ru_RU.{charset}"})
+
+    def test_messages(self):
+        code, _, err = self.ru(["-f", "list"], "MO\n12\nЁж\nМОА\n" + "Ж\n" * 1011)
+        self.assertEqual(err.decode().splitlines(), [
+            "larviks-series: строка 1: символ 1 — латинская M вместо кириллической М",
+            "larviks-series: строка 2: символ 1 — цифра 1, а не буква А–Я",
+            "larviks-series: строка 3: символ 1 — Ё, её нет ни в одной серии",
+            "larviks-series: строка 4: 3 символа, не пара",
+            *[f"larviks-series: строка {n}: 1 символ, не пара" for n in range(5, 14)],
+            "larviks-series: …и ещё 1\u00a0002 строки отвергнуты"])
+        self.assertEqual(code, 1)
+        code, _, err = self.ru(["--format=xml"])
+        self.assertEqual(err.decode(), "larviks-series: неверный формат «xml»: text, list, csv, "
+                                       "tsv, json или sql\nПодробнее: «larviks-series --help».\n")
+        self.assertEqual(code, 2)
+
+    def test_help(self):
+        code, out, _ = self.ru(["--help"])
+        self.assertEqual(code, 0)
+        self.assertTrue(out.decode().startswith("Использование: larviks-series [ПАРАМЕТР]... [ПАРА]...\n"))
+        self.assertIn("  3  ошибка чтения или записи\n", out.decode())
+        # Under another locale, English.
+        self.assertTrue(run(["--help"], env={**os.environ, "LC_ALL": "C.UTF-8"})[1].startswith(b"Usage:"))
+
+    def test_windows_1251_locale(self):
+        """Arguments and messages in the locale's encoding; the streams in -e's."""
+        code, out, err = self.ru(["-f", "list", "-k", "state", cp1251("МО"), cp1251("МO")],
+                                 charset="CP1251")
+        self.assertEqual(out.decode().splitlines()[0], "МОА")
+        self.assertEqual(from_cp1251(err), "larviks-series: аргумент 2: символ 2 — латинская O "
+                                           "вместо кириллической О\n")
+        self.assertEqual(code, 1)
+
+
 class Streams(unittest.TestCase):
     def test_write_error_reported_once(self):
         for args, stdin in ((["--all"], b""), ([], "МО\n".encode() * 100000)):
@@ -292,7 +529,21 @@ class Streams(unittest.TestCase):
                     p = subprocess.run([PROGRAM, *args], input=stdin, stdout=full,
                                        stderr=subprocess.PIPE, check=False)
                 self.assertEqual(p.stderr, b"larviks-series: write error: No space left on device\n")
-                self.assertEqual(p.returncode, 1)
+                self.assertEqual(p.returncode, 3)
+
+    def test_read_error(self):
+        with tempfile.TemporaryDirectory() as work:
+            directory = os.open(work, os.O_RDONLY)
+            try:
+                p = subprocess.run([PROGRAM, "-f", "sql", "МО", "-"], stdin=directory,
+                                   capture_output=True, check=False)
+            finally:
+                os.close(directory)
+        self.assertEqual(p.stderr, b"larviks-series: read error: Is a directory\n")
+        self.assertEqual(p.returncode, 3)
+        # What came before is written; the transaction is left open, so nothing loads.
+        self.assertIn(b"('\xd0\x9c\xd0\x9e'", p.stdout)
+        self.assertNotIn(b"COMMIT", p.stdout)
 
     def test_closed_pipe_ends_quietly(self):
         p = subprocess.run(f"'{PROGRAM}' --all -f csv | head -n 1", shell=True, capture_output=True,
@@ -338,5 +589,5 @@ class Program(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM, DATA, VERSION = sys.argv[1], sys.argv[2], sys.argv[3]
+    PROGRAM, DATA, VERSION = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
     unittest.main(argv=[sys.argv[0], *sys.argv[4:]], verbosity=2)

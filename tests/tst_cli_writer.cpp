@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,59 +33,104 @@ std::vector<std::string> Entries(const std::string& list, std::size_t count, boo
 // The reference writer: plain code over the core's lists.
 class TReference {
  public:
-  TReference(TFormat format, TEncoding encoding, TSeriesOptions options)
-      : Format_(format), Encoding_(encoding), Options_(options) {}
+  TReference(TFormat format, TEncoding encoding, TSeriesOptions options, TLayout layout = {})
+      : Format_(format),
+        Encoding_(format == TFormat::Sql ? TEncoding::Utf8 : encoding),
+        Options_(options),
+        Layout_(layout),
+        End_(layout.Crlf || format == TFormat::Csv ? "\r\n" : "\n") {}
 
   std::string Header() const {
+    if (Format_ == TFormat::Sql)
+      return "BEGIN;" + End_ +
+             "CREATE TABLE IF NOT EXISTS series (pair TEXT NOT NULL, prefix TEXT NOT NULL, "
+             "kind TEXT NOT NULL, series TEXT NOT NULL, PRIMARY KEY (pair, kind, series));" +
+             End_;
+    if (!Layout_.Header) return {};
     if (Format_ == TFormat::Csv) return "pair,prefix,kind,series\r\n";
-    if (Format_ == TFormat::Tsv) return "pair\tprefix\tkind\tseries\n";
+    if (Format_ == TFormat::Tsv) return "pair\tprefix\tkind\tseries" + End_;
     return {};
   }
+  std::string Footer() const { return Format_ == TFormat::Sql ? "COMMIT;" + End_ : ""; }
 
   // Appends what a run writes for `pair`.
-  void Pair(const std::string& pair, std::string& text) const {
+  void Pair(const std::string& pair, std::string& text) {
     const std::string prefix = NormalisePrefix(pair, Options_.Lowercase);
+    if (Layout_.Unique && !Prefixes_.insert(prefix).second) return;
     const std::string state = BuildStateSeries(prefix, Options_);
     const std::string priv = BuildPrivateSeries(prefix, Options_);
+    const bool kinds[] = {Layout_.Kind != TKind::Private, Layout_.Kind != TKind::State};
+    const std::string lines[] = {state, priv};
     if (Format_ == TFormat::Text) {
-      Encode(state, text);
-      text += '\n';
-      Encode(priv, text);
-      text += '\n';
+      for (int k = 0; k < 2; ++k) {
+        if (!kinds[k]) continue;
+        Encode(lines[k], text);
+        text += End_;
+      }
       return;
     }
     const std::vector<std::string> lists[] = {Entries(state, 28, Options_.NoCommas),
                                               Entries(priv, 27, Options_.NoCommas)};
-    const char* kinds[] = {"state", "private"};
+    const char* kindNames[] = {"state", "private"};
+    if (Format_ == TFormat::List) {
+      for (int k = 0; k < 2; ++k) {
+        for (const std::string& entry : lists[k]) {
+          if (!kinds[k]) continue;
+          Encode(entry, text);
+          text += End_;
+        }
+      }
+      return;
+    }
     if (Format_ == TFormat::Json) {
       text += "{\"pair\":";
       Json(pair, text);
       text += ",\"prefix\":";
       Json(prefix, text);
       for (int k = 0; k < 2; ++k) {
-        text.append(",\"").append(kinds[k]).append("\":[");
+        if (!kinds[k]) continue;
+        text.append(",\"").append(kindNames[k]).append("\":[");
         for (const std::string& entry : lists[k]) {
           Json(entry, text);
           text += ',';
         }
         text.back() = ']';
       }
-      text += "}\n";
+      text += "}" + End_;
+      return;
+    }
+    if (Format_ == TFormat::Sql) {
+      std::vector<std::string> rows;
+      std::string start = "(";
+      start.append(Sql(pair)).append(",").append(Sql(prefix)).append(",'");
+      for (int k = 0; k < 2; ++k) {
+        if (!kinds[k]) continue;
+        for (const std::string& entry : lists[k]) {
+          std::string row = start;
+          row.append(kindNames[k]).append("',").append(Sql(entry)).append(")");
+          rows.push_back(row);
+        }
+      }
+      text += "INSERT INTO series (pair, prefix, kind, series) VALUES" + End_;
+      for (std::size_t i = 0; i < rows.size(); ++i)
+        text.append(rows[i]).append(i + 1 < rows.size() ? "," : "").append(End_);
+      text += "ON CONFLICT DO NOTHING;" + End_;
       return;
     }
     const bool csv = Format_ == TFormat::Csv;
     const char sep = csv ? ',' : '\t';
     const auto field = [&](const std::string& bytes) {
       std::string f;
-      csv ? Csv(bytes, f) : Encode(bytes, f);
+      csv ? Csv(bytes, f) : Tsv(bytes, f);
       return f;
     };
     // What every row of the pair begins with, made once.
     const std::string start = field(pair) + sep + field(prefix) + sep;
     for (int k = 0; k < 2; ++k) {
+      if (!kinds[k]) continue;
       for (const std::string& entry : lists[k]) {
-        text.append(start).append(kinds[k]) += sep;
-        text.append(field(entry)).append(csv ? "\r\n" : "\n");
+        text.append(start).append(kindNames[k]) += sep;
+        text.append(field(entry)).append(End_);
       }
     }
   }
@@ -102,6 +148,31 @@ class TReference {
     std::string quoted = "\"";
     for (const char c : bytes) quoted += c == '"' ? "\"\"" : std::string(1, c);
     Encode(quoted + "\"", text);
+  }
+  // PostgreSQL's and MySQL's text format: backslash, tab, CR and LF escaped.
+  void Tsv(const std::string& bytes, std::string& text) const {
+    std::string escaped;
+    for (const char c : bytes) {
+      if (c == '\\')
+        escaped += "\\\\";
+      else if (c == '\t')
+        escaped += "\\t";
+      else if (c == '\r')
+        escaped += "\\r";
+      else if (c == '\n')
+        escaped += "\\n";
+      else
+        escaped += c;
+    }
+    Encode(escaped, text);
+  }
+  // SQL: in single quotes, each doubled; UTF-8.
+  std::string Sql(const std::string& bytes) const {
+    std::string quoted = "'";
+    for (const char c : bytes) quoted += c == '\'' ? "''" : std::string(1, c);
+    std::string text;
+    Encode(quoted + "'", text);
+    return text;
   }
   static char ShortEscape(char c) {
     switch (c) {
@@ -144,6 +215,9 @@ class TReference {
   TFormat Format_;
   TEncoding Encoding_;
   TSeriesOptions Options_;
+  TLayout Layout_;
+  std::string End_;
+  std::set<std::string> Prefixes_;
 };
 
 }  // namespace
@@ -194,9 +268,9 @@ class TWritten {
 
 // One byte of each kind that the writers or the rule treat apart.
 const std::vector<char> KindsOfByte = {'\0',   '\x01', '\b',   '\f',   '\x1F', ' ',    '"',
-                                       ',',    '1',    'A',    '\\',   '\x7F', '\x80', '\x88',
-                                       '\x98', '\xA0', '\xA8', '\xB8', '\xB9', '\xC0', '\xC9',
-                                       '\xCC', '\xDF', '\xE0', '\xE9', '\xEC', '\xFF'};
+                                       '\'',   ',',    '1',    'A',    '\\',   '\x7F', '\x80',
+                                       '\x88', '\x98', '\xA0', '\xA8', '\xB8', '\xB9', '\xC0',
+                                       '\xC9', '\xCC', '\xDF', '\xE0', '\xE9', '\xEC', '\xFF'};
 
 // The bytes of the pairs: every byte that a line can hold (no tab, CR or LF)
 // when optimised; an unoptimised build, the sanitizers' among them, takes
@@ -216,12 +290,15 @@ std::vector<char> PairBytes() {
 // writes them and compared with the reference after each first byte's pairs;
 // then the pairs of the kinds once more, which the writer has met before.
 TEST_CASE(everyPairEveryFormat) {
-  const std::vector<char> bytes = PairBytes();
-  const std::pair<TFormat, const char*> formats[] = {{TFormat::Text, "text"},
-                                                     {TFormat::Csv, "csv"},
-                                                     {TFormat::Tsv, "tsv"},
-                                                     {TFormat::Json, "json"}};
+  const std::vector<char> allBytes = PairBytes();
+  const std::pair<TFormat, const char*> formats[] = {
+      {TFormat::Text, "text"}, {TFormat::Csv, "csv"},   {TFormat::Tsv, "tsv"},
+      {TFormat::Json, "json"}, {TFormat::List, "list"}, {TFormat::Sql, "sql"}};
   for (const auto& [format, formatName] : formats) {
+    // The list quotes nothing, and SQL only the quote: their writers are the
+    // others' with other frames, so the kinds of byte suffice for them.
+    const bool few = format == TFormat::List || format == TFormat::Sql;
+    const std::vector<char>& bytes = few ? KindsOfByte : allBytes;
     for (const TEncoding encoding : {TEncoding::Utf8, TEncoding::Windows1251}) {
       for (int o = 0; o < 4; ++o) {
         const TSeriesOptions options{(o & 1) != 0, (o & 2) != 0};
@@ -234,7 +311,7 @@ TEST_CASE(everyPairEveryFormat) {
         TWritten written;
         TOutput output(written.Fd());
         TSeriesWriter writer(output, format, encoding, options);
-        const TReference reference(format, encoding, options);
+        TReference reference(format, encoding, options);
         writer.WriteHeader();
         std::string expected = reference.Header();
         for (const std::vector<char>* firsts : {&bytes, &KindsOfByte}) {
@@ -251,6 +328,52 @@ TEST_CASE(everyPairEveryFormat) {
             if (text != expected) break;  // the rest would differ by the same fault
             expected.clear();
           }
+        }
+      }
+    }
+  }
+}
+
+// The layouts: one list, no header, CR LF, each prefix once; in every format,
+// over the pairs of the kinds, which a run meets twice. SQL's commit ends it.
+TEST_CASE(layouts) {
+  const std::pair<TFormat, const char*> formats[] = {
+      {TFormat::Text, "text"}, {TFormat::Csv, "csv"},   {TFormat::Tsv, "tsv"},
+      {TFormat::Json, "json"}, {TFormat::List, "list"}, {TFormat::Sql, "sql"}};
+  const std::pair<TLayout, const char*> layouts[] = {
+      {{TKind::State, true, false, false}, "state"},
+      {{TKind::Private, true, false, false}, "private"},
+      {{TKind::Both, false, false, false}, "no header"},
+      {{TKind::Both, true, false, true}, "crlf"},
+      {{TKind::Both, true, true, false}, "unique"},
+      {{TKind::Private, false, true, true}, "private, no header, unique, crlf"},
+  };
+  for (const auto& [format, formatName] : formats) {
+    for (const auto& [layout, layoutName] : layouts) {
+      for (const TEncoding encoding : {TEncoding::Utf8, TEncoding::Windows1251}) {
+        for (const bool lowercase : {false, true}) {
+          const check::TRow row(std::string(formatName) + ", " + layoutName +
+                                (encoding == TEncoding::Utf8 ? ", utf-8" : ", windows-1251") +
+                                (lowercase ? ", lowercase" : ""));
+          TWritten written;
+          TOutput output(written.Fd());
+          TSeriesWriter writer(output, format, encoding, {lowercase, false}, layout);
+          TReference reference(format, encoding, {lowercase, false}, layout);
+          writer.WriteHeader();
+          std::string expected = reference.Header();
+          for (int round = 0; round < 2; ++round) {
+            for (const char a : KindsOfByte) {
+              for (const char b : KindsOfByte) {
+                const std::string pair{a, b};
+                writer.WritePair(pair);
+                reference.Pair(pair, expected);
+              }
+            }
+          }
+          writer.WriteFooter();
+          expected += reference.Footer();
+          CHECK(output.Flush());
+          CHECK_EQ(written.New(), expected);
         }
       }
     }

@@ -1,7 +1,9 @@
 #!/bin/sh
-# The Debian package as CPack makes it: its control fields, dependencies that hold on
-# this machine, the files in installed_files under /usr, and the packaged program
-# starting on an X server of its own and ending cleanly on SIGTERM.
+# The Debian packages as CPack makes them: larviks, the window, with its control fields,
+# dependencies that hold on this machine (larviks-series among them, made beside it),
+# the files of its component in installed_files under /usr, and the packaged program
+# starting on an X server of its own and ending cleanly on SIGTERM; and larviks-series
+# as series_package.sh checks it.
 #   deb_package.sh BUILD-DIR SOURCE-DIR APP-ID VERSION HOMEPAGE
 set -eu
 build=$1
@@ -41,10 +43,15 @@ lines() { printf '%s\n' "$description"; }
 [ "$(lines | wc -l)" -ge 2 ] || fail "Description has no body"
 lines | sed 1d | grep -qv '^ ' && fail "a Description body line does not start with a space"
 lines | awk 'length > 80 { exit 1 }' || fail "a Description line is over 80 columns"
+lines | grep -q 'This package holds the window' || fail "the description does not say it holds the window"
+lines | grep -q 'larviks-series' || fail "the description does not name larviks-series"
 
-# Depends: what the program links, the fonts its layouts fall back on, Qt's translations
-# and the package of the xcb platform plugin; and every entry is satisfied here.
+# Depends: what the program links, the command line's package of the same version, the
+# fonts its layouts fall back on, Qt's translations and the package of the xcb platform
+# plugin; and every entry but the command line's is satisfied here.
 depends=$(field Depends)
+printf '%s\n' "$depends" | tr ',' '\n' | grep -qx " *larviks-series (= $version-1)" ||
+  fail "Depends lacks larviks-series (= $version-1): $depends"
 names=$(printf '%s\n' "$depends" | tr '|' ',' | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 xcb_package=$(dpkg -S '*/qt6/plugins/platforms/libqxcb.so' | sed 's/[:,].*//' | head -n 1)
 for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation2 \
@@ -66,6 +73,7 @@ satisfied() {
   return 1
 }
 for entry in $(printf '%s\n' "$depends" | tr -d ' '  | tr ',' ' '); do
+  case $entry in larviks-series*) continue ;; esac
   satisfied "$entry" || fail "Depends entry not satisfied on this machine: $entry"
 done
 
@@ -77,14 +85,15 @@ root=$work/root
 dpkg -x "$deb" "$root"
 # Debian compresses manual pages.
 expect_eq "packaged files" "$(cd "$root" && find . ! -type d | sed 's|^\./||' | sort)" \
-  "$({ sed "s|^|usr/|; s/APP_ID/$id/; s|/man/man1/.*\.1\$|&.gz|" "$here/installed_files"
+  "$({ sed -n "s|^window |usr/|p" "$here/installed_files" | sed "s/APP_ID/$id/"
        echo usr/share/doc/larviks/changelog.Debian.gz; } | sort)"
 expect_eq "changelog's latest entry" \
   "$(gzip -dc "$root/usr/share/doc/larviks/changelog.Debian.gz" | head -n 1 | cut -d';' -f1)" \
   "larviks ($(field Version)) unstable"
 expect_eq "usr/bin/larviks mode" "$(stat -c %a "$root/usr/bin/larviks")" "755"
 file -b "$root/usr/bin/larviks" | grep -q ', stripped' || fail "usr/bin/larviks is not stripped"
-"$here/cli_files.sh" "$root/usr" "$root/usr/share/man/man1/larviks-series.1.gz" "$version"
+"$here/series_package.sh" "$build" "$source" "$version" \
+  "$work/out/larviks-series_$version-1_$arch.deb"
 
 # The packaged program, run from the unpacked tree on the system's Qt.
 start_xvfb "$work"

@@ -1,6 +1,7 @@
 #!/bin/sh
-# cmake --install into a scratch prefix: exactly the files in installed_files, and the
-# desktop entry, the AppStream data, the icon and the program pointing at one another.
+# cmake --install into a scratch prefix: exactly the files in installed_files, each
+# component alone (--component) exactly its own, and the desktop entry, the AppStream
+# data, the icon and the program pointing at one another.
 #   install_tree.sh BUILD-DIR SOURCE-DIR APP-ID "APPSTREAM-ISSUES-ALLOWED" VERSION
 set -eu
 build=$1
@@ -20,8 +21,15 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log" >&2; fail "cmake --install failed"; }
 
 # Nothing more: a stray install rule would ship a test or a benchmark.
+files_of() { sed -n "s/^$1 //p" "$here/installed_files" | sed "s/APP_ID/$id/" | sort; }
 expect_eq "installed files" "$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort)" \
-  "$(sed "s/APP_ID/$id/" "$here/installed_files" | sort)"
+  "$(files_of '[a-z]*')"
+for component in series window; do
+  cmake --install "$build" --component "$component" --prefix "$work/$component" \
+    >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; fail "--component $component"; }
+  expect_eq "files of the $component component" \
+    "$(cd "$work/$component" && find . ! -type d | sed 's|^\./||' | sort)" "$(files_of "$component")"
+done
 [ -x "$prefix/bin/larviks" ] || fail "bin/larviks is not executable"
 
 desktop=$prefix/share/applications/$id.desktop

@@ -1,0 +1,30 @@
+// larviks-series' messages and help in the user's language, through gettext
+// where the build has it (LARVIKS_NLS); without it every text stays English.
+// The catalogue is cli/po/; its texts are UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+// Marks a text for the catalogue where it is defined; Tr translates it where used.
+#define N_(text) text
+
+// Binds the catalogue in `localeFolder` (share/locale); the locale itself is
+// taken from the environment beforehand (UseEnvironmentLocale).
+void UseCatalogue(const std::string& localeFolder);
+
+// `english` in the user's language.
+const char* Tr(const char* english);
+// The form of `one` or `many` that the user's language gives the number `n`.
+const char* TrN(const char* one, const char* many, std::uint64_t n);
+// `english` as a text of `context`, for short texts that mean more than one thing.
+const char* TrC(const char* context, const char* english);
+
+// `pattern` with its %s (or, where a translation reorders them, %1$s, %2$s...)
+// replaced by `args` in order; %% is a percent sign.
+std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args);
+
+// `n` in digits grouped by thousands as the user's language groups them: 9,999,990.
+std::string Grouped(std::uint64_t n);

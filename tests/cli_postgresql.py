@@ -1,0 +1,170 @@
+#!/usr/bin/env python3
+"""larviks-series into a real PostgreSQL: a cluster of the test's own in a
+temporary folder, on a Unix socket there and no TCP, started for the test and
+stopped at its end. The manual page's psql examples run twice and give the
+same tables from SQL, CSV, TSV and the Windows-1251 CSV; pairs that SQL and
+TSV must quote or escape come back as they went in; the server's own
+COPY ... FROM PROGRAM loads the good lines of a file with --ignore-rejected.
+
+    cli_postgresql.py PATH-TO-LARVIKS-SERIES [unittest arguments]
+
+The server refuses to run as root: as root the test runs it as nobody.
+"""
+import glob
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+PROGRAM = ""
+
+
+def run(args, stdin=b""):
+    p = subprocess.run([PROGRAM, *args], input=stdin, capture_output=True, check=False)
+    return p.returncode, p.stdout, p.stderr
+
+
+class PostgreSQL(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        found = sorted(glob.glob("/usr/lib/postgresql/*/bin/initdb"),
+                       key=lambda p: int(p.split("/")[4]))
+        if not found:
+            raise unittest.SkipTest("no PostgreSQL server (Debian's postgresql)")
+        cls.bin = os.path.dirname(found[-1])
+        cls.work = tempfile.mkdtemp(prefix="larviks-pg-")
+        # The server's user: nobody when the test runs as root, else the test's own.
+        cls.as_server = []
+        if os.geteuid() == 0:
+            os.chown(cls.work, 65534, 65534)
+            cls.as_server = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+        cls.data = os.path.join(cls.work, "data")
+        cls.env = {**os.environ, "PGHOST": cls.work, "PGUSER": "larviks", "PGDATABASE": "plates",
+                   "LC_ALL": "C.UTF-8",
+                   "PATH": os.pathsep.join([os.path.dirname(PROGRAM), cls.bin, os.environ["PATH"]])}
+        cls.server([f"{cls.bin}/initdb", "-D", cls.data, "-U", "larviks", "--auth=trust",
+                    "-E", "UTF8", "--locale=C.UTF-8"])
+        cls.started = False
+        cls.server([f"{cls.bin}/pg_ctl", "-D", cls.data, "-l", os.path.join(cls.work, "log"),
+                    "-w", "-t", "120", "-o", f"-c listen_addresses='' -k {cls.work}", "start"])
+        cls.started = True
+        ready = subprocess.run([f"{cls.bin}/pg_isready", "-h", cls.work], capture_output=True)
+        if ready.returncode != 0:
+            raise RuntimeError(f"the server is not ready: {ready.stdout!r}")
+        cls.psql_as_postgres(["-c", "CREATE DATABASE plates"])
+
+    @classmethod
+    def tearDownClass(cls):
+        try:
+            if getattr(cls, "started", False):
+                cls.server([f"{cls.bin}/pg_ctl", "-D", cls.data, "-m", "fast", "-w", "stop"])
+        finally:
+            if hasattr(cls, "work"):
+                shutil.rmtree(cls.work, ignore_errors=True)
+
+    @classmethod
+    def server(cls, command):
+        p = subprocess.run([*cls.as_server, *command], cwd=cls.work, capture_output=True,
+                           env={**os.environ, "LC_ALL": "C.UTF-8"}, check=False)
+        if p.returncode != 0:
+            log = os.path.join(cls.work, "log")
+            raise RuntimeError(f"{command[0]} failed: {p.stdout!r} {p.stderr!r}" +
+                               (open(log).read() if os.path.exists(log) else ""))
+
+    @classmethod
+    def psql_as_postgres(cls, args):
+        subprocess.run([f"{cls.bin}/psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-d", "postgres",
+                        *args], env=cls.env, check=True, capture_output=True)
+
+    def psql(self, args, stdin=b"", check=True):
+        p = subprocess.run([f"{self.bin}/psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", *args],
+                           input=stdin, env=self.env, capture_output=True, check=False)
+        if check:
+            self.assertEqual(p.returncode, 0, p.stderr.decode())
+        return p
+
+    def rows(self, table):
+        out = self.psql(["-A", "-t", "-F", "\t", "-c",
+                         f"SELECT pair, prefix, kind, series FROM {table} ORDER BY 1, 3, 4"])
+        return [tuple(l.split("\t")) for l in out.stdout.decode().splitlines()]
+
+    @staticmethod
+    def expected(args):
+        """The rows that the program's JSON holds, in the order rows() sorts them."""
+        _, out, _ = run(["-f", "json", *args])
+        return sorted((o["pair"], o["prefix"], kind, s)
+                      for o in map(json.loads, out.decode().splitlines())
+                      for kind in ("state", "private") for s in o[kind])
+
+    def test_manual_examples_twice(self):
+        page = os.path.join(os.path.dirname(PROGRAM), "larviks-series.1")
+        if not os.path.exists(page):
+            self.skipTest("built without help2man")
+        rendered = subprocess.run(["man", "-l", page], capture_output=True, check=True,
+                                  env={**os.environ, "MANWIDTH": "250", "LC_ALL": "C.UTF-8"})
+        examples = [l.strip()[2:] for l in rendered.stdout.decode().splitlines()
+                    if l.strip().startswith("$ ") and "psql" in l]
+        self.assertGreaterEqual(len(examples), 7)
+        for _ in range(2):
+            for command in examples:
+                p = subprocess.run(command, shell=True, cwd=self.work, env=self.env,
+                                   capture_output=True, check=False)
+                # A second CREATE TABLE IF NOT EXISTS says that it skipped, and nothing else may.
+                complaints = [l for l in p.stderr.decode().splitlines()
+                              if not (l.startswith("NOTICE:") and "already exists, skipping" in l)]
+                self.assertEqual((p.returncode, complaints), (0, []), command)
+            expected = self.expected(["--all"])
+            self.assertEqual(len(expected), 1024 * 55)
+            for table in ("series", "csv", "tsv", "cp1251"):
+                with self.subTest(table):
+                    self.assertEqual(self.rows(table), expected)
+
+    def test_quotes_and_backslashes(self):
+        pairs = ["'М", "М'", "''", "М\\", "\\'", '"М', ",1", "\\N"]
+        args = ["--any-pair", *pairs]
+        self.psql(["-c", "CREATE TABLE IF NOT EXISTS tricky_tsv (pair text, prefix text, "
+                   "kind text, series text)", "-c", "TRUNCATE tricky_tsv"])
+        self.psql(["-c", "CREATE TABLE IF NOT EXISTS tricky_csv (LIKE tricky_tsv)",
+                   "-c", "TRUNCATE tricky_csv"])
+        self.psql(["-c", "DROP TABLE IF EXISTS series"])
+        _, sql, _ = run(["-f", "sql", *args])
+        self.psql([], sql)
+        _, tsv, _ = run(["-f", "tsv", *args])
+        self.psql(["-c", "\\copy tricky_tsv FROM pstdin (HEADER)"], tsv)
+        _, windows, _ = run(["-f", "csv", "-e", "windows-1251", *args])
+        self.psql(["-c", "\\copy tricky_csv FROM pstdin (FORMAT csv, HEADER, ENCODING 'WIN1251')"],
+                  windows)
+        expected = self.expected(args)
+        self.assertEqual(sorted({r[0] for r in expected}), sorted(pairs))
+        for table in ("series", "tricky_tsv", "tricky_csv"):
+            with self.subTest(table):
+                self.assertEqual(self.rows(table), expected)
+
+    def test_copy_from_program(self):
+        # The server runs the program as its own user: a copy of it, and the file, where it reads them.
+        program = os.path.join(self.work, "larviks-series")
+        shutil.copy(PROGRAM, program)
+        pairs = os.path.join(self.work, "pairs.txt")
+        with open(pairs, "wb") as f:
+            f.write("МО\r\nMO\r\nЛА\r\n12\r\n".encode("cp1251") + b"\x1a")
+        if self.as_server:
+            os.chown(program, 65534, 65534)
+            os.chown(pairs, 65534, 65534)
+        self.psql(["-c", "CREATE TABLE IF NOT EXISTS loaded (pair text, prefix text, kind text, "
+                   "series text)", "-c", "TRUNCATE loaded"])
+        copy = ("COPY loaded FROM PROGRAM '{} -f csv -e windows-1251 {}< {}' "
+                "(FORMAT csv, HEADER, ENCODING 'WIN1251')")
+        # Without the option the rejected lines fail the program, and COPY with it.
+        p = self.psql(["-c", copy.format(program, "", pairs)], check=False)
+        self.assertNotEqual(p.returncode, 0)
+        self.assertIn(b"exit code 1", p.stderr)
+        self.psql(["-c", copy.format(program, "--ignore-rejected ", pairs)])
+        self.assertEqual(self.rows("loaded"), self.expected(["МО", "ЛА"]))
+
+
+if __name__ == "__main__":
+    PROGRAM = os.path.abspath(sys.argv[1])
+    unittest.main(argv=[sys.argv[0], *sys.argv[2:]], verbosity=2)

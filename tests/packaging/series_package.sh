@@ -1,0 +1,64 @@
+#!/bin/sh
+# larviks-series as its own component and its own Debian package: cmake --install
+# --component series gives exactly its files in installed_files, and they work (the
+# program finds its translations where it is installed); the package larviks-series
+# holds them under /usr with its changelog, depends on no Qt and no fonts, recommends
+# bash-completion, and its description names what it holds.
+#   series_package.sh BUILD-DIR SOURCE-DIR VERSION [DEB]
+# Without DEB, cpack makes the packages of the build first.
+set -eu
+build=$1
+: "$2"  # the source folder, as the other packaging checks take it
+version=$3
+deb=${4:-}
+here=$(cd "$(dirname "$0")" && pwd)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+expect_eq() { [ "$2" = "$3" ] || fail "$1: expected '$3', got '$2'"; }
+files_of() { sed -n "s/^$1 //p" "$here/installed_files" | sort; }
+
+prefix=$work/prefix
+cmake --install "$build" --component series --prefix "$prefix" >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log" >&2; fail "cmake --install --component series failed"; }
+expect_eq "files of the series component" \
+  "$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort)" "$(files_of series)"
+"$here/cli_files.sh" "$prefix" "$prefix/share/man/man1/larviks-series.1" "$version"
+
+if [ -z "$deb" ]; then
+  cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+  deb=$work/out/larviks-series_$version-1_$(dpkg --print-architecture).deb
+fi
+[ -f "$deb" ] || fail "no package $deb"
+field() { dpkg-deb -f "$deb" "$1"; }
+expect_eq "Package" "$(field Package)" "larviks-series"
+expect_eq "Version" "$(field Version)" "$version-1"
+expect_eq "Recommends" "$(field Recommends)" "bash-completion"
+expect_eq "Breaks" "$(field Breaks)" "larviks (<< $version-1)"
+expect_eq "Replaces" "$(field Replaces)" "larviks (<< $version-1)"
+depends=$(field Depends)
+for needed in libc6 libstdc++6; do
+  printf '%s\n' "$depends" | grep -q "\\b$needed\\b" || fail "Depends lacks $needed: $depends"
+done
+printf '%s\n' "$depends" | grep -qiE 'qt|font' && fail "larviks-series depends on Qt or fonts: $depends"
+description=$(field Description)
+printf '%s\n' "$description" | sed -n 2p | grep -q '^ larviks-series, the command line' ||
+  fail "the description does not begin with what the package is: $description"
+for word in 'manual page' 'bash completion' 'translations' 'no Qt'; do
+  printf '%s\n' "$description" | grep -q "$word" || fail "the description does not name $word"
+done
+printf '%s\n' "$description" | awk 'length > 80 { exit 1 }' || fail "a Description line is over 80 columns"
+
+root=$work/root
+dpkg -x "$deb" "$root"
+expect_eq "files of larviks-series" "$(cd "$root" && find . ! -type d | sed 's|^\./||' | sort)" \
+  "$({ files_of series | sed 's|^|usr/|; s|/man/man1/.*\.1$|&.gz|'
+       echo usr/share/doc/larviks-series/changelog.Debian.gz; } | sort)"
+expect_eq "changelog's latest entry" \
+  "$(gzip -dc "$root/usr/share/doc/larviks-series/changelog.Debian.gz" | head -n 1 | cut -d';' -f1)" \
+  "larviks-series ($version-1) unstable"
+file -b "$root/usr/bin/larviks-series" | grep -q ', stripped' || fail "larviks-series is not stripped"
+"$here/cli_files.sh" "$root/usr" "$root/usr/share/man/man1/larviks-series.1.gz" "$version"
+echo "larviks-series package: all checks passed"
