@@ -6,14 +6,12 @@
 
 namespace {
 
-std::string Encoded(const std::wstring& text, UINT codePage) {
-  // UTF-8 takes no default character; another code page takes no best fit.
-  const DWORD flags = codePage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
+std::string Utf8(const std::wstring& text) {
   const int length = static_cast<int>(text.size());
   const int size =
-      WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, nullptr, nullptr);
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-  WideCharToMultiByte(codePage, flags, text.data(), length, out.data(), size, nullptr, nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), length, out.data(), size, nullptr, nullptr);
   return out;
 }
 
@@ -29,10 +27,7 @@ TWindowsConsole::TWindowsConsole(int& argc, char**& argv) {
   int count = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
   if (!wide) return;
-  for (int i = 0; i < count; ++i) {
-    Wide_.emplace_back(wide[i]);
-    Arguments_.push_back(Encoded(Wide_.back(), CP_UTF8));
-  }
+  for (int i = 0; i < count; ++i) Arguments_.push_back(Utf8(wide[i]));
   LocalFree(wide);
   for (std::string& argument : Arguments_) Argv_.push_back(argument.data());
   Argv_.push_back(nullptr);
@@ -54,13 +49,4 @@ void TWindowsConsole::UseCodePage(unsigned codePage) {
     if (!OutputCodePage_) OutputCodePage_ = GetConsoleOutputCP();
     SetConsoleOutputCP(codePage);
   }
-}
-
-bool TWindowsConsole::ArgumentsIn(unsigned codePage) {
-  if (Wide_.empty()) return false;
-  for (std::size_t i = 0; i < Wide_.size(); ++i) {
-    Arguments_[i] = Encoded(Wide_[i], codePage);
-    Argv_[i] = Arguments_[i].data();
-  }
-  return true;
 }

@@ -1,7 +1,7 @@
 // What larviks-series needs of Windows to read and write as it does on Linux:
-// its arguments as typed, in UTF-8 (the narrow ones are in the ANSI code page,
-// where "МО" may arrive as "??"), standard streams in binary mode (no CR added
-// before LF, no stop at a Ctrl-Z byte), and a console that shows the output's
+// its arguments as typed, in UTF-8 as a UTF-8 locale gives them on Linux (the
+// narrow ones are in the ANSI code page, where "МО" may arrive as "??"), standard streams in binary
+// mode (no CR added before LF, no stop at a Ctrl-Z byte), and a console that shows the output's
 // encoding. Built on Windows only.
 #pragma once
 
@@ -21,12 +21,7 @@ class TWindowsConsole {
   // UTF-8, 1251); a pipe or a file is left as it is.
   void UseCodePage(unsigned codePage);
 
-  // The arguments again, in `codePage` (a character it lacks becomes '?'), in
-  // argv's same strings; false when there are none to give.
-  bool ArgumentsIn(unsigned codePage);
-
  private:
-  std::vector<std::wstring> Wide_;
   std::vector<std::string> Arguments_;
   std::vector<char*> Argv_;
   unsigned InputCodePage_ = 0;

@@ -444,16 +444,7 @@ int main(int argc, char** argv) {
     return UsageError(
         Format(Tr("invalid encoding '%s': utf-8 or windows-1251"), {Quoted(line.Encoding)}));
 #ifdef _WIN32
-  // Windows gives the arguments as characters: with windows-1251 the pairs are
-  // read in that code page, as a Linux terminal in it would pass them.
-  if (encoding == TEncoding::Windows1251) {
-    console.UseCodePage(1251);
-    if (console.ArgumentsIn(1251)) {
-      line = {};
-      optind = 0;  // getopt_long starts afresh
-      ParseCommandLine(argc, argv, line);
-    }
-  }
+  if (encoding == TEncoding::Windows1251) console.UseCodePage(1251);
 #endif
   if (!line.Kind.empty() && !ParseKind(line.Kind, layout.Kind))
     return UsageError(Format(Tr("invalid kind '%s': state or private"), {Quoted(line.Kind)}));

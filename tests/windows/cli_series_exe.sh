@@ -60,15 +60,13 @@ for format in csv tsv json; do
 done
 same "$work/bytes"  # not UTF-8: the same rejections
 
-# Pairs as arguments, in Cyrillic: Windows gives them as characters.
+# Pairs as arguments, in Cyrillic: Windows gives them as characters, read in
+# UTF-8 as a UTF-8 locale gives them on Linux, whatever the output's encoding.
 : >"$work/empty"
 same "$work/empty" МО мо Мо М1 12 ЁЖ
 same "$work/empty" -l -n МО мо
 same "$work/utf8" МО - мо
-printf '\314\316' >"$work/mo-1251"
-"$linux" -e windows-1251 "$(cat "$work/mo-1251")" >"$work/linux.out"
-"$WINE" "$exe" -e windows-1251 МО >"$work/exe.out"
-cmp -s "$work/linux.out" "$work/exe.out" || fail "windows-1251 output of a Cyrillic argument"
+same "$work/empty" -e windows-1251 МО мо
 same "$work/empty" --help
 same "$work/empty" --version
 same "$work/empty" -f xml
