@@ -37,10 +37,15 @@ const char* TrN(const char* one, const char* many, std::uint64_t n) {
 }
 
 const char* TrC(const char* context, const char* english) {
+#ifdef LARVIKS_NLS
   // A text with a context is stored as the context, EOT and the text.
   const std::string key = std::string(context) + '\004' + english;
   const char* translated = Tr(key.c_str());
   return translated == key.c_str() ? english : translated;
+#else
+  static_cast<void>(context);
+  return english;
+#endif
 }
 
 std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args) {
