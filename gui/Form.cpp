@@ -25,10 +25,10 @@ TForm::TForm(TFramePlace firstPlace, QWidget* parent) : QWidget(parent), FirstPl
 
 void TForm::LayoutDone() {
   RequestFrame(this);
-  OnWayland_ = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-  if (OnWayland_) {
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
     winId();
     connect(windowHandle(), &QWindow::windowStateChanged, this, &TForm::WindowStateAsked);
+    windowHandle()->installEventFilter(this);
   }
 }
 
@@ -63,16 +63,19 @@ void TForm::WindowStateAsked(Qt::WindowState state) {
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
-void TForm::changeEvent(QEvent* event) {
-  if (OnWayland_ && event->type() == QEvent::WindowStateChange && event->spontaneous() &&
-      !FixedSize_.isEmpty()) {
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-      // The compositor's answer has come: now a request for the normal state goes out.
-      showNormal();
+// The compositor's answers, each reported to the native window whether or not it changes
+// what the window already says: maximised, the window asks back to the normal state;
+// normal again, it takes its size back.
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() && event->type() == QEvent::WindowStateChange &&
+      event->spontaneous() && !FixedSize_.isEmpty()) {
+    if (windowHandle()->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+      // Once the form has taken the state in as well.
+      QMetaObject::invokeMethod(this, &QWidget::showNormal, Qt::QueuedConnection);
     } else {
       setFixedSize(FixedSize_);
       FixedSize_ = QSize();
     }
   }
-  QWidget::changeEvent(event);
+  return QWidget::eventFilter(watched, event);
 }

@@ -23,7 +23,7 @@ class TForm : public QWidget {
   // while start-up goes on.
   void LayoutDone();
 
-  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void WindowStateAsked(Qt::WindowState state);
@@ -31,7 +31,6 @@ class TForm : public QWidget {
   TFramePlace FirstPlace_;
   bool Placed_ = false;
   bool Waiting_ = false;  // the first showing waits for the window manager
-  bool OnWayland_ = false;
   // A fixed size let go while a compositor holds the window maximised.
   QSize FixedSize_;
 };
