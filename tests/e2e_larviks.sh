@@ -40,27 +40,6 @@ state_list() {
   done
   echo "$_list"
 }
-# Runs the command until it succeeds, for up to 5 s.
-within() {
-  for _ in $(seq 100); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
-# "x y width height" of a window's client area, and of its frame around it (once the
-# window manager has said what the frame is).
-client_of() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-                           /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
-}
-extents_of() { xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr ',' ' '; }
-framed() { [ -n "$(extents_of "$1")" ]; }
-frame_of() {
-  # shellcheck disable=SC2046
-  set -- $(client_of "$1") $(extents_of "$1")
-  echo "$(($1 - $5)) $(($2 - $7)) $(($3 + $5 + $6)) $(($4 + $7 + $8))"
-}
 viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
 hidden() { ! viewable "$1"; }
 # The top-level window that holds a client: the window manager's frame around it.
@@ -264,11 +243,15 @@ start_wm "$mode" "$work" || fail "$mode did not start"
 screen=$(xwininfo -root | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w, h }')
 screen_width=${screen% *}
 screen_height=${screen#* }
-# The work area: the screen without the manager's panels.
-# shellcheck disable=SC2046
-set -- $(xprop -root _NET_WORKAREA | sed -n 's/.*= //p' | tr ',' ' ') 0 0 "$screen_width" "$screen_height"
-room_right=$(($1 + $3))
-room_bottom=$(($2 + $4))
+# The work area, the screen without the manager's panels: read once the manager has
+# framed a window, by when it has set its panels up.
+read_room() {
+  # shellcheck disable=SC2046
+  set -- $(xprop -root _NET_WORKAREA | sed -n 's/.*= //p' | tr ',' ' ') 0 0 "$screen_width" \
+    "$screen_height"
+  room_right=$(($1 + $3))
+  room_bottom=$(($2 + $4))
+}
 
 # The frame ($1..$4) lies inside the work area.
 inside() { [ "$1" -ge 0 ] && [ "$2" -ge 0 ] && [ $(($1 + $3)) -le "$room_right" ] &&
@@ -276,6 +259,7 @@ inside() { [ "$1" -ge 0 ] && [ "$2" -ge 0 ] && [ $(($1 + $3)) -le "$room_right" 
 
 start_larviks
 within framed "$main" || fail "$mode never gave the main window a frame"
+read_room
 # Centred frame and all, where it was first mapped: no jump afterwards.
 placed=$(frame_of "$main")
 sleep 0.3

@@ -10,6 +10,9 @@
 #   start_openbox DIR  the same for openbox
 #   map_cyrillic_keys  gives every Cyrillic letter a key of its own, so that
 #                    xdotool types it without remapping a key as it goes
+#   within CMD...    runs CMD until it succeeds, for up to 5 s
+#   frame_of WINDOW  "x y width height" of the window manager's frame around it
+#                    (framed WINDOW: whether the manager has said what it is)
 
 xvfb_pid=""
 wm_pid=""
@@ -140,4 +143,27 @@ wait_window() {
     sleep 0.05
   done
   return 1
+}
+
+# Runs the command until it succeeds, for up to 5 s.
+within() {
+  for _ in $(seq 100); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# "x y width height" of a window's client area, and of its frame around it (once the
+# window manager has said what the frame is).
+client_of() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+                           /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
+}
+extents_of() { xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr ',' ' '; }
+framed() { [ -n "$(extents_of "$1")" ]; }
+frame_of() {
+  # shellcheck disable=SC2046
+  set -- $(client_of "$1") $(extents_of "$1")
+  echo "$(($1 - $5)) $(($2 - $7)) $(($3 + $5 + $6)) $(($4 + $7 + $8))"
 }
