@@ -32,6 +32,21 @@ chmod +x "$work/bin/xdg-open"
 export PATH="$work/bin:$PATH"
 
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
+not_clipboard() { [ "$(clipboard)" != "$1" ]; }
+# Presses the keys, then prints what the clipboard holds once it no longer holds $1:
+# what the keys copied, however long the program takes.
+copied_over() {
+  _before=$1
+  shift
+  xdotool key --delay 40 "$@"
+  within not_clipboard "$_before" || { echo "(nothing copied)"; return 0; }
+  clipboard
+}
+# The same from an empty clipboard.
+copy_of() {
+  printf '' | xclip -selection clipboard
+  copied_over "" "$@"
+}
 # The list of state series for a pair, as the program writes it.
 state_list() {
   _list=""
@@ -74,9 +89,7 @@ off_task_bar() {
 # The prefix box's text, read back through the clipboard.
 edit1_text() {
   xdotool mousemove --window "$main" 260 33 click 1
-  xdotool key --delay 40 ctrl+a ctrl+c
-  sleep 0.2
-  clipboard
+  copy_of ctrl+a ctrl+c
 }
 # Clicks into the main window's prefix box and empties it.
 empty_edit1() {
@@ -157,39 +170,30 @@ if [ "$mode" = bare ]; then
 
   xdotool windowfocus --sync "$main"
   xdotool type --delay 60 "мо"
-  sleep 0.3
   # Tab enters the list box from the keyboard, which selects it all.
-  xdotool key --delay 60 Tab ctrl+c
-  sleep 0.2
-  expect_eq "state-series list" "$(clipboard)" "$(state_list МО)"
-  xdotool key --delay 60 Tab Tab Tab Tab ctrl+c
-  sleep 0.2
-  expect_eq "private-series list" "$(clipboard)" "аМО, бМО, вМО, гМО, дМО, еМО, жМО, зМО, иМО, кМО, лМО, мМО, нМО, оМО, пМО, рМО, сМО, тМО, уМО, фМО, хМО, цМО, чМО, шМО, эМО, юМО, яМО"
+  expect_eq "state-series list" "$(copy_of Tab ctrl+c)" "$(state_list МО)"
+  expect_eq "private-series list" "$(copy_of Tab Tab Tab Tab ctrl+c)" "аМО, бМО, вМО, гМО, дМО, еМО, жМО, зМО, иМО, кМО, лМО, мМО, нМО, оМО, пМО, рМО, сМО, тМО, уМО, фМО, хМО, цМО, чМО, шМО, эМО, юМО, яМО"
 
   # A list wider than its box shows from its first entry: a click on the box's left edge
   # puts the cursor before the first character, and Shift+End takes the whole list.
   empty_edit1
   xdotool type --delay 60 "мм"
-  sleep 0.3
+  # Once the pair is rewritten, the lists are written too.
+  expect_eq "Edit1 after typing мм" "$(edit1_text)" "ММ"
   xdotool mousemove --window "$main" 21 80 click 1
-  xdotool key --delay 60 shift+End ctrl+c
-  sleep 0.2
-  expect_eq "state-series list shown from its start" "$(clipboard)" "$(state_list ММ)"
+  expect_eq "state-series list shown from its start" "$(copy_of shift+End ctrl+c)" \
+    "$(state_list ММ)"
   typing_goes_on
 
   # A paste of several lines keeps what precedes the first line break, by Ctrl+V and by
   # the middle button (the selection).
   empty_edit1
   printf 'м\nо' | xclip -selection clipboard
-  xdotool key --delay 60 ctrl+v ctrl+a ctrl+c
-  sleep 0.2
-  expect_eq "Edit1 after pasting two lines" "$(clipboard)" "м"
+  expect_eq "Edit1 after pasting two lines" "$(copied_over "$(printf 'м\nо')" ctrl+v ctrl+a ctrl+c)" "м"
   empty_edit1
   printf 'мо\nсква' | xclip -selection primary
   xdotool mousemove --window "$main" 260 33 click 2
-  xdotool key --delay 60 ctrl+a ctrl+c
-  sleep 0.2
-  expect_eq "Edit1 after pasting two lines with the middle button" "$(clipboard)" "МО"
+  expect_eq "Edit1 after pasting two lines with the middle button" "$(copy_of ctrl+a ctrl+c)" "МО"
 
   # About: shown by Alt+п at its place, a window of its own off the task bar; a link
   # opens its address once.
@@ -304,7 +308,13 @@ within viewable "$main" && within viewable "$about" ||
 moved_away() { [ "$(frame_of "$about" | cut -d' ' -f1-2)" != "400 295" ]; }
 xdotool windowmove "$about" 300 200
 within moved_away || fail "the About window did not move"
+# xdotool may move it again to make up for the frame: where it comes to rest.
 moved=$(frame_of "$about")
+for _ in $(seq 50); do
+  sleep 0.1
+  [ "$(frame_of "$about")" = "$moved" ] && break
+  moved=$(frame_of "$about")
+done
 close_about alt+F4
 show_about
 expect_eq "About window after closing and showing again" \
