@@ -267,8 +267,9 @@ class TFrameWatch : public QObject, public QAbstractNativeEventFilter {
     if (!query->Pending) return;
     QTimer::singleShot(0, query->Form, [this, form = query->Form] {
       TFrameQuery* q = Find(form);
-      if (std::function<void()> show = q ? std::exchange(q->Pending, {}) : nullptr)
-        Place(form, q->PendingPlace, show);
+      if (!q || !q->Pending) return;
+      const std::function<void()> show = std::exchange(q->Pending, nullptr);
+      Place(form, q->PendingPlace, show);
     });
   }
 
@@ -302,7 +303,7 @@ QRect WorkArea(xcb_connection_t* c, xcb_window_t root, const QRect& whole) {
       Property(c, root, Atom(c, "_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL);
   const std::vector<std::uint32_t> areas =
       Property(c, root, Atom(c, "_NET_WORKAREA"), XCB_ATOM_CARDINAL);
-  const std::size_t at = 4 * (desktop.empty() ? 0 : desktop[0]);
+  const std::size_t at = 4 * std::size_t(desktop.empty() ? 0 : desktop[0]);
   if (areas.size() < at + 4) return {};
   return QRect(int(areas[at]), int(areas[at + 1]), int(areas[at + 2]), int(areas[at + 3]))
       .intersected(whole);
@@ -414,8 +415,9 @@ void ShowPlaced(QWidget* form, TFramePlace place, std::function<void()> show) {
         TFrameQuery* q = watch->Find(form);
         if (!q) return;
         q->Read = true;
-        if (std::function<void()> waiting = std::exchange(q->Pending, {}))
-          Place(form, q->PendingPlace, waiting);
+        if (!q->Pending) return;
+        const std::function<void()> waiting = std::exchange(q->Pending, nullptr);
+        Place(form, q->PendingPlace, waiting);
       });
       return;
     }

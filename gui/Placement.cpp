@@ -19,10 +19,7 @@ TAxisPlace Settle(const TPlacementAxis& axis, double ideal, TAnchor unmoved) {
   TAxisPlace place;
   double target = ideal;
   place.Anchor = unmoved;
-  if (last < first) {
-    target = first;
-    place.Anchor = TAnchor::AtStart;
-  } else if (ideal < first) {
+  if (last < first || ideal < first) {  // too long for the room, or moved in at its start
     target = first;
     place.Anchor = TAnchor::AtStart;
   } else if (ideal > last) {
