@@ -1,23 +1,18 @@
 #include "app/Application.h"
 
 #include <QAbstractButton>
-#include <QDateTime>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QPixmapCache>
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QStyle>
 #include <QTranslator>
-#include <exception>
 #include <utility>
 
 #ifdef Q_OS_UNIX
@@ -28,7 +23,9 @@
 #endif
 
 #include "gui/Cp1251.h"
+#include "gui/Guard.h"
 #include "gui/Picture.h"
+#include "gui/Style.h"
 
 QString ExceptionBoxText(const QString& message) {
   constexpr unsigned char FullStop = 0x2E;
@@ -48,28 +45,6 @@ void OnTerminationSignal(int) {
 }
 #endif
 
-// The key under which QPixmap caches a picture it has read from `file`.
-QString PixmapCacheKey(const QFileInfo& file) {
-  QString key = QStringLiteral("qt_pixmap") + file.absoluteFilePath();
-  // Each number's bytes in memory order, each byte low digit first, as Qt writes them.
-  const auto hex = [&key](auto value) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-    for (std::size_t i = 0; i < sizeof value; ++i) {
-      key += QLatin1Char("0123456789abcdef"[bytes[i] & 0xF]);
-      key += QLatin1Char("0123456789abcdef"[bytes[i] >> 4]);
-    }
-  };
-  hex(static_cast<quint32>(file.lastModified().toSecsSinceEpoch()));
-  hex(static_cast<quint64>(file.size()));
-  hex(quint32{0});  // a pixmap, not a bitmap
-  return key;
-}
-
-// The picture from which Qt's Fusion style draws group box frames.
-QString FusionGroupBoxPicture() {
-  return QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
-}
-
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -81,10 +56,15 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     if (!QFontDatabase::hasFamily(windows)) StandIns_.insert(windows, standIn);
   }
   LoadQtTexts();
-  // The program's icon, MAINICON, on every window (the layouts name none: Qt's
-  // reader would load its ICO plugin for it).
-  setWindowIcon(QIcon(QPixmap::fromImage(ReadPicture(QStringLiteral(":/MAINICON.ico")))));
-  ReadStylePictures();
+  // The program's icon, MAINICON, on every window, with the square drawn ones that
+  // window managers look for (the layouts name none: Qt's reader would load its
+  // ICO plugin for it).
+  QIcon icon(QPixmap::fromImage(ReadPicture(QStringLiteral(":/MAINICON.ico"))));
+  for (const QImage& square : ReadPictures(QStringLiteral(":/icons.ico")))
+    icon.addPixmap(QPixmap::fromImage(square));
+  setWindowIcon(icon);
+  setStyle(new TFormStyle(style()->name()));
+  SetExceptionReporter([this](const QString& message) { ShowException(message); });
   // Only closing the main form ends the program, whatever else is showing.
   setQuitOnLastWindowClosed(false);
   WatchTerminationSignals();
@@ -108,19 +88,6 @@ void TApplication::LoadQtTexts() {
     }
   }
   delete texts;
-}
-
-// Fusion draws every group box frame from a picture of its own, which QPixmap
-// would read only after loading every image plugin. Read here with its format
-// named, it waits in the pixmap cache under the key QPixmap looks for; were Qt to
-// change that key, Fusion would only read the file itself, as before.
-void TApplication::ReadStylePictures() {
-  if (style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) return;
-  const QFileInfo file(FusionGroupBoxPicture());
-  QImageReader reader(file.filePath(), "png");
-  reader.setAutoDetectImageFormat(false);
-  const QImage picture = reader.read();
-  if (!picture.isNull()) QPixmapCache::insert(PixmapCacheKey(file), QPixmap::fromImage(picture));
 }
 
 int TApplication::Run() {
@@ -152,21 +119,19 @@ void TApplication::WatchTerminationSignals() {
 #endif
 }
 
+// What the application adds to the delivery of an event, each part under a guard of
+// its own: no exception goes through Qt's event loop.
 bool TApplication::notify(QObject* receiver, QEvent* event) {
   if (Building_ && event->type() == QEvent::FontChange && receiver->isWidgetType())
-    TakeLayoutFont(static_cast<QWidget*>(receiver));
-  try {
-    if (DialogKey(receiver, event)) return true;
-    const bool handled = QApplication::notify(receiver, event);
-    if (receiver == MainForm_ && event->type() == QEvent::Close && event->isAccepted()) Terminate();
-    if (receiver == MainForm_ && event->type() == QEvent::WindowStateChange) FollowMainForm();
-    return handled;
-  } catch (const std::exception& error) {
-    ShowException(QString::fromUtf8(error.what()));
-  } catch (...) {
-    ShowException(QStringLiteral("Неизвестная ошибка"));
-  }
-  return true;
+    Guarded([&] { TakeLayoutFont(static_cast<QWidget*>(receiver)); });
+  bool pressed = false;
+  Guarded([&] { pressed = DialogKey(receiver, event); });
+  if (pressed) return true;
+  const bool handled = QApplication::notify(receiver, event);
+  if (receiver == MainForm_ && event->type() == QEvent::Close && event->isAccepted()) Terminate();
+  if (receiver == MainForm_ && event->type() == QEvent::WindowStateChange)
+    Guarded([this] { FollowMainForm(); });
+  return handled;
 }
 
 // A font that a layout sets, as it is set. One whose family the system lacks

@@ -1,5 +1,5 @@
-// The application object: title, forms it owns, the message loop with its
-// exception box, and the Windows dialog keys that Qt lacks.
+// The application object: title, forms it owns, the message loop and the box that
+// shows an exception a handler let escape, and the Windows dialog keys that Qt lacks.
 #pragma once
 
 #include <QApplication>
@@ -69,7 +69,6 @@ class TApplication : public QApplication {
  private:
   bool DialogKey(QObject* receiver, QEvent* event);
   void LoadQtTexts();
-  void ReadStylePictures();
   void TakeLayoutFont(QWidget* widget);
   void WatchTerminationSignals();
   void FollowMainForm();

@@ -33,26 +33,14 @@ if(TARGET larviks)
   set(LARVIKS_PACKAGING_DIR ${PROJECT_BINARY_DIR}/packaging)
   set(LARVIKS_DESKTOP_FILE ${LARVIKS_PACKAGING_DIR}/${LARVIKS_APP_ID}.desktop)
   set(LARVIKS_METAINFO_FILE ${LARVIKS_PACKAGING_DIR}/${LARVIKS_APP_ID}.metainfo.xml)
-  set(LARVIKS_ICON_FILE ${LARVIKS_PACKAGING_DIR}/${LARVIKS_APP_ID}.png)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/larviks.desktop.in ${LARVIKS_DESKTOP_FILE} @ONLY)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/larviks.metainfo.xml.in ${LARVIKS_METAINFO_FILE}
                  @ONLY)
 
-  # hicolor wants square icons; the window icon is 32x27, so it gets transparent padding.
-  add_executable(larviks-square-icon ${PROJECT_SOURCE_DIR}/packaging/square_icon.cpp)
-  target_link_libraries(larviks-square-icon PRIVATE Qt6::Gui)
-  add_custom_command(OUTPUT ${LARVIKS_ICON_FILE}
-    COMMAND larviks-square-icon ${PROJECT_SOURCE_DIR}/resources/MAINICON.ico
-            ${LARVIKS_ICON_FILE} 32
-    DEPENDS larviks-square-icon ${PROJECT_SOURCE_DIR}/resources/MAINICON.ico
-    COMMENT "Drawing the 32x32 hicolor icon" VERBATIM)
-  add_custom_target(larviks-icon ALL DEPENDS ${LARVIKS_ICON_FILE})
-
   install(FILES ${LARVIKS_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${LARVIKS_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-  install(FILES ${LARVIKS_ICON_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
-  # Software centres list a program only with an icon of 64 pixels or more.
-  foreach(size 64 128 256)
+  # hicolor wants square icons: the drawn family, 64 pixels or more for software centres.
+  foreach(size 16 32 48 64 128 256)
     install(FILES ${PROJECT_SOURCE_DIR}/resources/icon-${size}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME ${LARVIKS_APP_ID}.png)
@@ -152,6 +140,9 @@ manual page, its bash completion and its translations; it needs no Qt.]])
     string(APPEND larviks_depends ", ${larviks_xcb_package}")
   endif()
   set(CPACK_DEBIAN_WINDOW_PACKAGE_PACKAGE_DEPENDS "${larviks_depends}")
+  # On a Wayland desktop Qt draws the window itself through its Wayland plugin; without
+  # it the program runs through XWayland.
+  set(CPACK_DEBIAN_WINDOW_PACKAGE_PACKAGE_RECOMMENDS "qt6-wayland")
 
   # Debian wants each package's own changelog, compressed; gzip -n, as Debian
   # compresses: no name or time stamp in the header.

@@ -5,12 +5,18 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QString>
 
 // The picture in a Windows bitmap ("bmp") or icon ("ico", its first image and
-// mask): uncompressed 24-bit colour is read here, anything else by Qt's own reader
-// for `format` alone. A null image when neither can read it.
+// mask): uncompressed 24-bit colour, and 32-bit colour with alpha in an icon, are
+// read here, anything else by Qt's own reader for `format` alone. A null image when
+// neither can read it.
 QImage ReadPicture(const QByteArray& bytes, const char* format);
 
 // The same for a file, of the resources or not, its format named by its suffix.
 QImage ReadPicture(const QString& path);
+
+// Every image of an icon file, in the order the file lists them; none when it cannot
+// be read.
+QList<QImage> ReadPictures(const QString& path);

@@ -1,19 +1,90 @@
 #include "gui/RxLabel.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 namespace {
+
 constexpr int ShadowSize = 1;
+
+// What a screen reader is told of a label: its caption once (the shadow is no
+// text), and for a link its address and an action that clicks it.
+class TRxLabelAccessible : public QAccessibleWidget {
+ public:
+  explicit TRxLabelAccessible(TRxLabel* label)
+      : QAccessibleWidget(label, label->IsLink() ? QAccessible::Link : QAccessible::StaticText) {}
+
+  TRxLabel* Label() const { return static_cast<TRxLabel*>(widget()); }
+
+  QAccessible::Role role() const override {
+    return Label()->IsLink() ? QAccessible::Link : QAccessible::StaticText;
+  }
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) return Label()->text();
+    if (t == QAccessible::Description && Label()->IsLink()) return Label()->Address();
+    return QAccessibleWidget::text(t);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    if (Label()->IsLink()) {
+      s.linked = true;
+      s.focusable = true;
+    }
+    return s;
+  }
+
+  QStringList actionNames() const override {
+    if (!Label()->IsLink()) return {};
+    return {pressAction(), setFocusAction()};
+  }
+
+  void doAction(const QString& action) override {
+    if (action == pressAction() && Label()->IsLink())
+      emit Label()->Click();
+    else
+      QAccessibleWidget::doAction(action);
+  }
+};
+
+QAccessibleInterface* RxLabelInterface(const QString& className, QObject* object) {
+  if (className == QLatin1String("TRxLabel") && object && object->isWidgetType())
+    return new TRxLabelAccessible(static_cast<TRxLabel*>(object));
+  return nullptr;
 }
 
-TRxLabel::TRxLabel(QWidget* parent) : QWidget(parent) {}
+}  // namespace
+
+TRxLabel::TRxLabel(QWidget* parent) : QWidget(parent) {
+  static const bool accessible = (QAccessible::installFactory(RxLabelInterface), true);
+  (void)accessible;
+}
 
 void TRxLabel::setText(const QString& text) {
   Text_ = text;
   FitToCaption();
   update();
+  if (QAccessible::isActive()) {
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+void TRxLabel::SetAddress(const QString& address) {
+  Address_ = address;
+  setFocusPolicy(IsLink() ? Qt::TabFocus : Qt::NoFocus);
+  setToolTip(address);
+  if (IsLink())
+    setCursor(Qt::PointingHandCursor);
+  else
+    unsetCursor();
 }
 
 QSize TRxLabel::sizeHint() const {
@@ -46,6 +117,11 @@ void TRxLabel::paintEvent(QPaintEvent*) {
   painter.drawText(0, baseline - ShadowSize, Text_);
   painter.setPen(palette().color(QPalette::WindowText));
   painter.drawText(ShadowSize, baseline, Text_);
+  if (hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+  }
 }
 
 void TRxLabel::mousePressEvent(QMouseEvent* event) {
@@ -59,4 +135,16 @@ void TRxLabel::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) Pressed_ = false;
   if (click) emit Click();
   QWidget::mouseReleaseEvent(event);
+}
+
+void TRxLabel::keyPressEvent(QKeyEvent* event) {
+  const bool press = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                     event->key() == Qt::Key_Space;
+  if (IsLink() && press && !event->isAutoRepeat() &&
+      (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    emit Click();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }

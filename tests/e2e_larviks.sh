@@ -1,21 +1,26 @@
 #!/bin/sh
-# End to end: the real program on its own Xvfb, driven as a user drives it; first with
-# no window manager, then under openbox for what only a window manager shows.
-#   e2e_larviks.sh PATH-TO-LARVIKS SOURCE-DIR QT-PLUGIN-DIR VERSION SITE-URL
+# End to end: the real program on an Xvfb of its own, driven as a user drives it.
+# With no window manager ("bare"), or under one for what only a window manager shows:
+# where the frames go, stacking, minimising, closing and showing again, at 2x too.
+#   e2e_larviks.sh bare|openbox|icewm|fluxbox PATH-TO-LARVIKS SOURCE-DIR QT-PLUGIN-DIR
+#                  VERSION SITE-URL
 set -eu
-larviks=$1
-source_dir=$2
-plugins=$3
-version=$4
-site_url=$5
+mode=$1
+larviks=$2
+source_dir=$3
+plugins=$4
+version=$5
+site_url=$6
 # The main window's title, as a pattern and as it reads.
 title_pattern="Ларвикс $(echo "$version" | sed 's/\./\\./g')"
 title="Ларвикс $version"
+about_pattern="О программе\.\.\."
 # shellcheck source=scripts/lib/xvfb.sh
 . "$source_dir/scripts/lib/xvfb.sh"
 
 begin_session
 start_xvfb "$work"
+map_cyrillic_keys
 
 # A stand-in browser: every address the program asks to open lands in a file.
 mkdir "$work/bin"
@@ -28,6 +33,21 @@ chmod +x "$work/bin/xdg-open"
 export PATH="$work/bin:$PATH"
 
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
+not_clipboard() { [ "$(clipboard)" != "$1" ]; }
+# Presses the keys, then prints what the clipboard holds once it no longer holds $1:
+# what the keys copied, however long the program takes.
+copied_over() {
+  _before=$1
+  shift
+  xdotool key --delay 40 "$@"
+  within not_clipboard "$_before" || { echo "(nothing copied)"; return 0; }
+  clipboard
+}
+# The same from an empty clipboard.
+copy_of() {
+  printf '' | xclip -selection clipboard
+  copied_over "" "$@"
+}
 # The list of state series for a pair, as the program writes it.
 state_list() {
   _list=""
@@ -36,28 +56,27 @@ state_list() {
   done
   echo "$_list"
 }
-# Runs the command until it succeeds, for up to 5 s.
-within() {
-  for _ in $(seq 100); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
-# "x y width height" of a window's client area, and of its frame around it.
-client_of() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-                           /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
-}
-frame_of() {
-  # shellcheck disable=SC2046
-  set -- $(client_of "$1") $(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr ',' ' ')
-  echo "$(($1 - $5)) $(($2 - $7)) $(($3 + $5 + $6)) $(($4 + $7 + $8))"
-}
 viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
 hidden() { ! viewable "$1"; }
-on_top() {
-  [ "$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.* //')" = "$(printf '0x%x' "$1")" ]
+# The top-level window that holds a client: the window manager's frame around it.
+root_id=""
+frame_window() {
+  [ -n "$root_id" ] || root_id=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+  _w=$(printf '0x%x' "$1")
+  while :; do
+    _parent=$(xwininfo -id "$_w" -tree | awk '/Parent window id:/ { print $4 }')
+    [ "$_parent" = "$root_id" ] && break
+    _w=$_parent
+  done
+  echo "$_w"
+}
+# Whether window $1 lies in front of window $2, as the X server stacks them (some managers
+# let their _NET_CLIENT_LIST_STACKING lag).
+in_front() {
+  _upper=$(frame_window "$1")
+  _lower=$(frame_window "$2")
+  xwininfo -root -children | awk -v upper="$_upper" -v lower="$_lower" '
+    $1 == upper { u = NR } $1 == lower { l = NR } END { exit !(u && l && u < l) }'
 }
 focused() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
 active() {
@@ -68,10 +87,15 @@ off_task_bar() {
   xprop -id "$1" _NET_WM_STATE | grep -q '_NET_WM_STATE_SKIP_TASKBAR' &&
     xprop -id "$1" _NET_WM_STATE | grep -q '_NET_WM_STATE_SKIP_PAGER'
 }
+# The prefix box's text, read back through the clipboard.
+edit1_text() {
+  xdotool mousemove --window "$main" 260 33 click 1
+  copy_of ctrl+a ctrl+c
+}
 # Clicks into the main window's prefix box and empties it.
 empty_edit1() {
   xdotool mousemove --window "$main" 260 33 click 1
-  xdotool key --delay 60 ctrl+a BackSpace
+  xdotool key --delay 40 ctrl+a BackSpace
 }
 # Gives a window the keyboard focus, through the window manager where there is one.
 focus() {
@@ -90,7 +114,7 @@ show_about() {
 close_about() {
   focus "$about"
   xdotool key --delay 60 "$1"
-  wait_window "О программе\.\.\." gone || fail "$1 did not hide the About window"
+  wait_window "$about_pattern" gone || fail "$1 did not hide the About window"
   kill -0 "$pid" || fail "closing the About window ended the program"
 }
 # Ends the program with Alt+х from the main window; it must exit with code 0.
@@ -116,152 +140,186 @@ expect_exit() {
   pid=""
   expect_eq "$1" "$code" "0"
 }
+start_larviks() {
+  "$larviks" >"$work/run.log" 2>&1 &
+  pid=$!
+  main=$(wait_window "$title_pattern") || fail "the main window never showed ($mode)"
+}
+# Typing goes on after the pair is rewritten: the caret stays at its end.
+typing_goes_on() {
+  empty_edit1
+  xdotool type --delay 60 "1мо"
+  expect_eq "Edit1 after typing 1мо" "$(edit1_text)" "Мо"
+  empty_edit1
+  xdotool type --delay 60 "мо"
+  xdotool key --delay 60 BackSpace
+  expect_eq "Edit1 after typing мо and Backspace" "$(edit1_text)" "М"
+}
 
-# ---- No window manager.
+if [ "$mode" = bare ]; then
+  # ---- No window manager.
+  "$larviks" -style windows -reverse >"$work/out.log" 2>&1 &
+  pid=$!
+  main=$(wait_window "$title_pattern") || fail "the main window never showed"
+  expect_eq "title" "$(xdotool getwindowname "$main")" "$title"
+  xwininfo -id "$main" | grep -q 'Width: 932' || fail "main window width"
+  xwininfo -id "$main" | grep -q 'Height: 252' || fail "main window height"
+  # The plate's own icon, and square ones for window managers that want them.
+  for size in "32 x 27" "16 x 16" "32 x 32" "48 x 48" "64 x 64"; do
+    xprop -id "$main" _NET_WM_ICON | grep -q "Icon ($size)" || fail "no $size window icon"
+  done
 
-"$larviks" -style windows -reverse >"$work/out.log" 2>&1 &
-pid=$!
-main=$(wait_window "$title_pattern") || fail "the main window never showed"
-expect_eq "title" "$(xdotool getwindowname "$main")" "$title"
-xwininfo -id "$main" | grep -q 'Width: 932' || fail "main window width"
-xwininfo -id "$main" | grep -q 'Height: 252' || fail "main window height"
-xprop -id "$main" _NET_WM_ICON | grep -q 'Icon (32 x 27)' || fail "window icon is not 32 x 27"
+  xdotool windowfocus --sync "$main"
+  xdotool type --delay 60 "мо"
+  # Tab enters the list box from the keyboard, which selects it all.
+  expect_eq "state-series list" "$(copy_of Tab ctrl+c)" "$(state_list МО)"
+  expect_eq "private-series list" "$(copy_of Tab Tab Tab Tab ctrl+c)" "аМО, бМО, вМО, гМО, дМО, еМО, жМО, зМО, иМО, кМО, лМО, мМО, нМО, оМО, пМО, рМО, сМО, тМО, уМО, фМО, хМО, цМО, чМО, шМО, эМО, юМО, яМО"
 
-xdotool windowfocus --sync "$main"
-xdotool type --delay 60 "мо"
-sleep 0.3
-# Tab enters the list box from the keyboard, which selects it all.
-xdotool key --delay 60 Tab ctrl+c
-sleep 0.2
-expect_eq "state-series list" "$(clipboard)" "$(state_list МО)"
-xdotool key --delay 60 Tab Tab Tab Tab ctrl+c
-sleep 0.2
-expect_eq "private-series list" "$(clipboard)" "аМО, бМО, вМО, гМО, дМО, еМО, жМО, зМО, иМО, кМО, лМО, мМО, нМО, оМО, пМО, рМО, сМО, тМО, уМО, фМО, хМО, цМО, чМО, шМО, эМО, юМО, яМО"
+  # A list wider than its box shows from its first entry: a click on the box's left edge
+  # puts the cursor before the first character, and Shift+End takes the whole list.
+  empty_edit1
+  xdotool type --delay 60 "мм"
+  # Once the pair is rewritten, the lists are written too.
+  expect_eq "Edit1 after typing мм" "$(edit1_text)" "ММ"
+  xdotool mousemove --window "$main" 21 80 click 1
+  expect_eq "state-series list shown from its start" "$(copy_of shift+End ctrl+c)" \
+    "$(state_list ММ)"
+  typing_goes_on
 
-# A list wider than its box shows from its first entry: a click on the box's left edge
-# puts the cursor before the first character, and Shift+End takes the whole list.
-empty_edit1
-xdotool type --delay 60 "мм"
-sleep 0.3
-xdotool mousemove --window "$main" 21 80 click 1
-xdotool key --delay 60 shift+End ctrl+c
-sleep 0.2
-expect_eq "state-series list shown from its start" "$(clipboard)" "$(state_list ММ)"
+  # A paste of several lines keeps what precedes the first line break, by Ctrl+V and by
+  # the middle button (the selection).
+  empty_edit1
+  printf 'м\nо' | xclip -selection clipboard
+  expect_eq "Edit1 after pasting two lines" "$(copied_over "$(printf 'м\nо')" ctrl+v ctrl+a ctrl+c)" "м"
+  empty_edit1
+  printf 'мо\nсква' | xclip -selection primary
+  xdotool mousemove --window "$main" 260 33 click 2
+  expect_eq "Edit1 after pasting two lines with the middle button" "$(copy_of ctrl+a ctrl+c)" "МО"
 
-# A paste of several lines keeps what precedes the first line break, by Ctrl+V and by
-# the middle button (the selection).
-empty_edit1
-printf 'м\nо' | xclip -selection clipboard
-xdotool key --delay 60 ctrl+v ctrl+a ctrl+c
-sleep 0.2
-expect_eq "Edit1 after pasting two lines" "$(clipboard)" "м"
-empty_edit1
-printf 'мо\nсква' | xclip -selection primary
-xdotool mousemove --window "$main" 260 33 click 2
-xdotool key --delay 60 ctrl+a ctrl+c
-sleep 0.2
-expect_eq "Edit1 after pasting two lines with the middle button" "$(clipboard)" "МО"
+  # About: shown by Alt+п at its place, a window of its own off the task bar; a link
+  # opens its address once.
+  xdotool key --delay 60 alt+Cyrillic_pe
+  about=$(wait_window "$about_pattern") || fail "Alt+п did not show the About window"
+  xwininfo -id "$about" | grep -q 'Absolute upper-left X:  400' || fail "About window x"
+  xwininfo -id "$about" | grep -q 'Absolute upper-left Y:  295' || fail "About window y"
+  xprop -id "$about" WM_TRANSIENT_FOR | grep -q 'not found' || fail "About window is a transient"
+  off_task_bar "$about" || fail "About window is not kept off the task bar and pager"
+  xprop -id "$about" _NET_WM_ICON | grep -q 'Icon (32 x 27)' || fail "About window has no plate icon"
+  # The site link: About window + frame (2, 0) + label (58, 142), a little inside.
+  xdotool mousemove 465 442 click 1
+  within test -s "$work/opened" || fail "the site link opened nothing"
+  expect_eq "opened addresses" "$(cat "$work/opened")" "$site_url"
 
-# About: shown by Alt+п at its place, a window of its own off the task bar; a link
-# opens its address once.
-xdotool key --delay 60 alt+Cyrillic_pe
-about=$(wait_window "О программе\.\.\.") || fail "Alt+п did not show the About window"
-xwininfo -id "$about" | grep -q 'Absolute upper-left X:  400' || fail "About window x"
-xwininfo -id "$about" | grep -q 'Absolute upper-left Y:  295' || fail "About window y"
-xprop -id "$about" WM_TRANSIENT_FOR | grep -q 'not found' || fail "About window is a transient"
-off_task_bar "$about" || fail "About window is not kept off the task bar and pager"
-xprop -id "$about" _NET_WM_ICON | grep -q 'Icon (32 x 27)' || fail "About window has no plate icon"
-# The site link: About window + frame (2, 0) + label (58, 142), a little inside.
-xdotool mousemove 465 442 click 1
-for _ in $(seq 40); do [ -s "$work/opened" ] && break; sleep 0.05; done
-expect_eq "opened addresses" "$(cat "$work/opened")" "$site_url"
+  close_about alt+Cyrillic_ze
 
-close_about alt+Cyrillic_ze
+  # Ending with the About window open ends both, with exit code 0.
+  show_about
+  wait_window "$about_pattern" >/dev/null || fail "the About window did not come back"
+  within focused "$about" || fail "the About window came back without the focus"
+  exit_by_alt_x
 
-# Ending with the About window open ends both, with exit code 0.
-show_about
-wait_window "О программе\.\.\." >/dev/null || fail "the About window did not come back"
-within focused "$about" || fail "the About window came back without the focus"
-exit_by_alt_x
+  # A hang-up ignored at start (nohup) stays ignored; otherwise it ends the program cleanly.
+  (trap '' HUP && exec "$larviks") >"$work/nohup.log" 2>&1 &
+  pid=$!
+  main=$(wait_window "$title_pattern") || fail "the main window never showed with SIGHUP ignored"
+  kill -HUP "$pid"
+  sleep 0.5
+  kill -0 "$pid" 2>/dev/null || fail "SIGHUP ended a program started with it ignored"
+  end_by_signal TERM
+  start_larviks
+  end_by_signal HUP
 
-# A hang-up ignored at start (nohup) stays ignored; otherwise it ends the program cleanly.
-(trap '' HUP && exec "$larviks") >"$work/nohup.log" 2>&1 &
-pid=$!
-main=$(wait_window "$title_pattern") || fail "the main window never showed with SIGHUP ignored"
-kill -HUP "$pid"
-sleep 0.5
-kill -0 "$pid" 2>/dev/null || fail "SIGHUP ended a program started with it ignored"
-end_by_signal TERM
-"$larviks" >"$work/hup.log" 2>&1 &
-pid=$!
-main=$(wait_window "$title_pattern") || fail "the main window never showed"
-end_by_signal HUP
+  # Without Qt's translations the program still starts, in English.
+  mkdir "$work/no-texts"
+  cp "$larviks" "$work/no-texts/larviks"
+  printf '[Paths]\nPlugins=%s\nTranslations=%s\n' "$plugins" "$work/none" >"$work/no-texts/qt.conf"
+  "$work/no-texts/larviks" >"$work/no-texts.log" 2>&1 &
+  pid=$!
+  main=$(wait_window "$title_pattern") ||
+    { cat "$work/no-texts.log" >&2; fail "without Qt's translations the program did not start"; }
+  end_by_signal TERM
+  echo "e2e, no window manager: all checks passed"
+  exit 0
+fi
 
-# Without Qt's translations the program still starts, in English.
-mkdir "$work/no-texts"
-cp "$larviks" "$work/no-texts/larviks"
-printf '[Paths]\nPlugins=%s\nTranslations=%s\n' "$plugins" "$work/none" >"$work/no-texts/qt.conf"
-"$work/no-texts/larviks" >"$work/no-texts.log" 2>&1 &
-pid=$!
-main=$(wait_window "$title_pattern") ||
-  { cat "$work/no-texts.log" >&2; fail "without Qt's translations the program did not start"; }
-end_by_signal TERM
+# ---- Under a window manager.
 
-# ---- Under openbox.
-
-start_openbox "$work" || fail "openbox did not start"
+start_wm "$mode" "$work" || fail "$mode did not start"
 screen=$(xwininfo -root | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w, h }')
 screen_width=${screen% *}
 screen_height=${screen#* }
+# The work area, the screen without the manager's panels: read once the manager has
+# framed a window, by when it has set its panels up.
+read_room() {
+  # shellcheck disable=SC2046
+  set -- $(xprop -root _NET_WORKAREA | sed -n 's/.*= //p' | tr ',' ' ') 0 0 "$screen_width" \
+    "$screen_height"
+  room_right=$(($1 + $3))
+  room_bottom=$(($2 + $4))
+}
 
-"$larviks" >"$work/openbox-run.log" 2>&1 &
-pid=$!
-main=$(wait_window "$title_pattern") || fail "the main window never showed under openbox"
+# The frame ($1..$4) lies inside the work area.
+inside() { [ "$1" -ge 0 ] && [ "$2" -ge 0 ] && [ $(($1 + $3)) -le "$room_right" ] &&
+  [ $(($2 + $4)) -le "$room_bottom" ]; }
+
+start_larviks
+within framed "$main" || fail "$mode never gave the main window a frame"
+read_room
 # Centred frame and all, where it was first mapped: no jump afterwards.
 placed=$(frame_of "$main")
-sleep 0.5
-expect_eq "main window frame half a second after mapping" "$(frame_of "$main")" "$placed"
+sleep 0.3
+expect_eq "main window frame a moment after mapping" "$(frame_of "$main")" "$placed"
 # shellcheck disable=SC2086
 set -- $placed
 off_centre_x=$((2 * $1 + $3 - screen_width))
 off_centre_y=$((2 * $2 + $4 - screen_height))
 [ "${off_centre_x#-}" -le 4 ] && [ "${off_centre_y#-}" -le 4 ] ||
-  fail "main window frame $placed is not centred on the ${screen_width}x$screen_height screen"
+  fail "under $mode the main window's frame $placed is not centred on the ${screen_width}x$screen_height screen within 2 pixels"
 off_task_bar "$main" && fail "the main window is kept off the task bar"
+focus "$main"
+typing_goes_on
 
 # The About window's frame at its place; either window may lie in front.
 show_about
-about=$(wait_window "О программе\.\.\.") || fail "Alt+п did not show the About window"
+about=$(wait_window "$about_pattern") || fail "Alt+п did not show the About window"
+within framed "$about" || fail "$mode never gave the About window a frame"
 within same_frame "$about" "400 295 $(frame_of "$about" | cut -d' ' -f3-)" ||
   fail "About window frame $(frame_of "$about") is not at 400, 295"
 xprop -id "$about" WM_TRANSIENT_FOR | grep -q 'not found' || fail "About window is a transient"
 off_task_bar "$about" || fail "About window is not kept off the task bar and pager"
-within on_top "$about" && within active "$about" || fail "the About window did not come in front"
+within in_front "$about" "$main" && within active "$about" ||
+  fail "the About window did not come in front"
 # A click on the main window beside the About window brings the main window in front.
 xdotool mousemove --window "$main" 10 200 click 1
-within on_top "$main" || fail "a click on the main window left the About window in front"
+within in_front "$main" "$about" || fail "a click on the main window left the About window in front"
 xdotool key --delay 60 alt+Cyrillic_pe
-within on_top "$about" && within active "$about" ||
+within in_front "$about" "$main" && within active "$about" ||
   fail "Alt+п did not bring the About window back in front"
 
 # Minimising the main window takes the About window with it; restoring brings both.
 xdotool windowminimize "$main"
 within hidden "$main" && within hidden "$about" ||
-  fail "minimising the main window left a window showing"
+  fail "minimising the main window left a window showing under $mode"
 xdotool windowactivate "$main"
 within viewable "$main" && within viewable "$about" ||
-  fail "restoring the main window did not bring both windows back"
+  fail "restoring the main window did not bring both windows back under $mode"
 
 # Closing the About window (Alt+F4, as its close box) only hides it: the same X window
 # comes back where the user left it, still off the task bar.
+moved_away() { [ "$(frame_of "$about" | cut -d' ' -f1-2)" != "400 295" ]; }
 xdotool windowmove "$about" 300 200
-moved="300 200 $(frame_of "$about" | cut -d' ' -f3-)"
-within same_frame "$about" "$moved" || fail "the About window did not move"
-
+within moved_away || fail "the About window did not move"
+# xdotool may move it again to make up for the frame: where it comes to rest.
+moved=$(frame_of "$about")
+for _ in $(seq 50); do
+  sleep 0.1
+  [ "$(frame_of "$about")" = "$moved" ] && break
+  moved=$(frame_of "$about")
+done
 close_about alt+F4
 show_about
 expect_eq "About window after closing and showing again" \
-  "$(wait_window "О программе\.\.\.")" "$about"
+  "$(wait_window "$about_pattern")" "$about"
 within same_frame "$about" "$moved" ||
   fail "About window came back at $(frame_of "$about"), not $moved"
 off_task_bar "$about" || fail "About window shown again is not kept off the task bar"
@@ -269,19 +327,28 @@ within active "$about" || fail "the About window came back inactive"
 
 # Minimised alone, the About window comes back with the About button.
 xdotool windowminimize "$about"
-within hidden "$about" || fail "the About window did not minimise"
+within hidden "$about" || fail "the About window did not minimise under $mode"
 show_about
 within viewable "$about" || fail "the About button did not bring back a minimised About window"
 within active "$about" || fail "the About window came back inactive"
 exit_by_alt_x
 
-# At twice the scale the window is wider than the screen: its top-left stays on it.
+# At twice the scale the main window is wider than the screen: its frame starts on it,
+# and the About window is moved in from its place as far as needed.
 QT_SCALE_FACTOR=2 "$larviks" >"$work/scaled.log" 2>&1 &
 pid=$!
 main=$(wait_window "$title_pattern") || fail "the main window never showed at 2x"
+within framed "$main" || fail "$mode never gave the main window a frame at 2x"
 # shellcheck disable=SC2046
 set -- $(frame_of "$main")
 [ "$3" -gt "$screen_width" ] || fail "at 2x the window ($3 wide) fits the screen: no test"
-[ "$1" -ge 0 ] && [ "$2" -ge 0 ] || fail "at 2x the frame's top-left corner ($1, $2) is off screen"
+[ "$1" -ge 0 ] && [ "$2" -ge 0 ] && [ "$1" -le 1 ] ||
+  fail "at 2x the main window's frame ($1, $2) does not start on the screen's left edge"
+show_about
+about=$(wait_window "$about_pattern") || fail "Alt+п did not show the About window at 2x"
+within framed "$about" || fail "$mode never gave the About window a frame at 2x"
+# shellcheck disable=SC2046
+inside $(frame_of "$about") ||
+  fail "at 2x the About window's frame $(frame_of "$about") leaves the ${room_right}x$room_bottom work area"
 end_by_signal TERM
-echo "e2e: all checks passed"
+echo "e2e under $mode: all checks passed"

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QPixmapCache>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -45,8 +45,10 @@ void PasteInto(QLineEdit* box, const QString& way) {
     QApplication::sendEvent(box, &event);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu);
+    // Qt's menu names each item's key after a tab: Paste is the one of the paste key.
+    const QString key = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
     for (QAction* action : menu->actions())
-      if (action->text().startsWith(QLineEdit::tr("&Paste"))) action->trigger();
+      if (action->text().section(u'\t', 1) == key) action->trigger();
     menu->close();
   }
   if (way == QLatin1String("drop")) {
@@ -69,10 +71,12 @@ class TestForm1 : public QObject {
 
   void startUpLoadsOnlyWhatItShows();
   void qtWindowsKeepTheApplicationFont();
-  void groupBoxesAsFusionDrawsThem();
+  void groupBoxesFramedFromThePalette();
   void startsEmptyCentredAndFixed();
   void captionsFitTheirControls();
   void typingBuildsBothLists();
+  void typingGoesOnAfterTheRewrite_data();
+  void typingGoesOnAfterTheRewrite();
   void finalStatesThroughKeys_data();
   void finalStatesThroughKeys();
   void listsShowTheirStart_data();
@@ -86,6 +90,7 @@ class TestForm1 : public QObject {
   void togglesRunTheCycle();
   void outputBoxesTriggerNothing();
   void tabOrderAndSelection();
+  void screenReadersReadNamesAndRoles();
   void mnemonicsAndEnter();
   void aboutShowsOneWindow();
   void exitCodes_data();
@@ -128,12 +133,32 @@ void TestForm1::qtWindowsKeepTheApplicationFont() {
   QCOMPARE(menu.font(), QApplication::font());
 }
 
-// Fusion's group box frames look as they do when Fusion reads its picture itself.
-void TestForm1::groupBoxesAsFusionDrawsThem() {
-  const QImage ours = Form1->GroupBox3->grab().toImage();
-  QPixmapCache::clear();
-  const QImage qts = Form1->GroupBox3->grab().toImage();
-  QCOMPARE(ours, qts);
+// The group boxes are framed by an etched line drawn from the palette, dark with a
+// light one beside it, its top broken by the caption; no picture is read for them.
+void TestForm1::groupBoxesFramedFromThePalette() {
+  QGroupBox* box = Form1->GroupBox2;
+  const QImage image = box->grab().toImage();
+  const QPalette& p = box->palette();
+  const int top = box->fontMetrics().height() / 2 - 1;
+  const int middle = box->height() / 2;
+  const QRgb dark = p.color(QPalette::Mid).rgb(), light = p.color(QPalette::Light).rgb();
+  QCOMPARE(image.pixel(0, middle), dark);
+  QCOMPARE(image.pixel(1, middle), light);
+  QCOMPARE(image.pixel(box->width() - 2, middle), dark);
+  QCOMPARE(image.pixel(box->width() - 1, middle), light);
+  QCOMPARE(image.pixel(middle, box->height() - 2), dark);
+  QCOMPARE(image.pixel(middle, box->height() - 1), light);
+  QCOMPARE(image.pixel(0, top), dark);
+  QCOMPARE(image.pixel(box->width() - 4, top), dark);
+  // Where the caption stands, the line gives way to it.
+  const QFontMetrics m = box->fontMetrics();
+  int lined = 0;
+  for (int x = 12; x < 12 + m.horizontalAdvance(box->title()) - 12; ++x)
+    lined += image.pixel(x, top) == dark;
+  QVERIFY2(lined < m.horizontalAdvance(box->title()) / 4, qPrintable(QString::number(lined)));
+  // The untitled frame around everything runs unbroken.
+  const QImage outer = Form1->GroupBox1->grab().toImage();
+  for (int x = 2; x < Form1->GroupBox1->width() - 2; x += 50) QCOMPARE(outer.pixel(x, top), dark);
 }
 
 void TestForm1::startsEmptyCentredAndFixed() {
@@ -157,7 +182,9 @@ void TestForm1::startsEmptyCentredAndFixed() {
            qPrintable(QStringLiteral("frame x %1 on %2").arg(frame.x()).arg(screen.width())));
   QVERIFY2(placed(frame.y(), frame.height(), screen.y(), screen.height(), room.y(), room.height()),
            qPrintable(QStringLiteral("frame y %1 on %2").arg(frame.y()).arg(screen.height())));
-  QCOMPARE(Form1->windowIcon().availableSizes().value(0), QSize(32, 27));
+  // The plate's own icon, with square ones for window managers that want them.
+  for (QSize size : {QSize(32, 27), QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(64, 64)})
+    QVERIFY(Form1->windowIcon().availableSizes().contains(size));
   // The plate icon, read here as Qt's own reader reads it.
   QCOMPARE(
       Form1->windowIcon().pixmap(QSize(32, 27)).toImage().convertToFormat(QImage::Format_ARGB32),
@@ -215,7 +242,7 @@ void TestForm1::typingBuildsBothLists() {
   QVERIFY(Form1->Edit2->text().isEmpty());
   Type(Form1->Edit1, U("о"));
   QCOMPARE(Form1->Edit1->text(), U("МО"));
-  QCOMPARE(Form1->Edit1->cursorPosition(), 0);  // rewritten, it shows from its start
+  QCOMPARE(Form1->Edit1->cursorPosition(), 2);  // rewritten, the caret stays where typing goes on
   QCOMPARE(Form1->Edit2->text(),
            U("МОА, МОБ, МОВ, МОГ, МОД, МОЕ, МОЖ, МОЗ, МОИ, МОК, МОЛ, МОМ, МОН, "
              "МОО, МОП, МОР, МОС, МОТ, МОУ, МОФ, МОХ, МОЦ, МОЧ, МОШ, МОЩ, МОЭ, МОЮ, МОЯ"));
@@ -233,6 +260,39 @@ void TestForm1::typingBuildsBothLists() {
   QVERIFY(Form1->Edit1->text().isEmpty());
   QVERIFY(Form1->Edit2->text().isEmpty() && Form1->Edit3->text().isEmpty());
   QVERIFY(Form1->DeepestCycle() <= 2);
+}
+
+// The caret stays at the end of the rewritten pair, so typing and deleting go on
+// where the user left off, whatever the rewrite did to the letters before it.
+void TestForm1::typingGoesOnAfterTheRewrite_data() {
+  QTest::addColumn<QString>("typed");  // "<" is Backspace
+  QTest::addColumn<bool>("lowercase");
+  QTest::addColumn<QString>("edit1");
+  QTest::newRow("a digit first") << U("1мо") << false << U("Мо");
+  QTest::newRow("Backspace after the pair") << U("мо<") << false << U("М");
+  QTest::newRow("Backspace twice") << U("мо<<") << false << QString();
+  QTest::newRow("a pair, a letter refused, Backspace") << U("моЛ<") << false << U("М");
+  QTest::newRow("lowercase, a digit first") << U("1МО") << true << U("мО");
+  QTest::newRow("lowercase, Backspace") << U("МО<") << true << U("м");
+  QTest::newRow("retyped") << U("мо<<жщ") << false << U("ЖЩ");
+}
+
+void TestForm1::typingGoesOnAfterTheRewrite() {
+  QFETCH(QString, typed);
+  QFETCH(bool, lowercase);
+  QFETCH(QString, edit1);
+  if (lowercase) QTest::mouseClick(Form1->CheckBox1, Qt::LeftButton);
+  Form1->Edit1->setFocus();
+  for (QChar c : typed) {
+    if (c == u'<')
+      QTest::keyClick(Form1->Edit1, Qt::Key_Backspace);
+    else
+      Type(Form1->Edit1, QString(c));
+    QCOMPARE(Form1->Edit1->cursorPosition(), Form1->Edit1->text().size());
+  }
+  QCOMPARE(Form1->Edit1->text(), edit1);
+  const TSeriesOptions o{lowercase, false};
+  QCOMPARE(Form1->Edit2->text(), edit1.size() == 2 ? StateList(edit1, o) : QString());
 }
 
 void TestForm1::finalStatesThroughKeys_data() {
@@ -288,8 +348,8 @@ void TestForm1::pasteKeepsWhatFits() {
   QCOMPARE(Form1->Edit2->text().isEmpty(), !pair);
 }
 
-// Lists wider than their boxes show their first entries: every box written
-// shows its text from the start, with nothing selected.
+// Lists wider than their boxes show their first entries: each list written shows
+// from its start, with nothing selected; the prefix keeps its caret at the end.
 void TestForm1::listsShowTheirStart_data() {
   QTest::addColumn<QString>("typed");
   for (const char* pair : {"мм", "жж", "шш", "щщ", "юю", "жщ"}) QTest::newRow(pair) << U(pair);
@@ -300,7 +360,9 @@ void TestForm1::listsShowTheirStart() {
   Type(Form1->Edit1, typed);
   QVERIFY(Form1->Edit2->fontMetrics().horizontalAdvance(Form1->Edit2->text()) >
           Form1->Edit2->width());
-  for (QLineEdit* box : {Form1->Edit1, Form1->Edit2, Form1->Edit3}) {
+  QCOMPARE(Form1->Edit1->cursorPosition(), 2);
+  QVERIFY(!Form1->Edit1->hasSelectedText());
+  for (QLineEdit* box : {Form1->Edit2, Form1->Edit3}) {
     QCOMPARE(box->cursorPosition(), 0);
     QVERIFY(!box->hasSelectedText());
     box->grab();  // painting scrolls the text to where the cursor is
@@ -429,6 +491,30 @@ void TestForm1::tabOrderAndSelection() {
   QCOMPARE(QApplication::focusWidget(), Form1->Edit3);
   QVERIFY(!Form1->Edit3->hasSelectedText());
   QVERIFY(Form1->Edit3->createStandardContextMenu() != nullptr);
+}
+
+// A screen reader finds the window as a frame named by its title, and each box named:
+// the prefix box by its label, the lists by their frames' captions.
+void TestForm1::screenReadersReadNamesAndRoles() {
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Form1);
+  QVERIFY(window);
+  QCOMPARE(window->role(), QAccessible::Window);
+  QCOMPARE(window->text(QAccessible::Name), Form1->windowTitle());
+  const struct {
+    QWidget* box;
+    QString name;
+  } boxes[] = {{Form1->Edit1, U("Первые две буквы серии:")},
+               {Form1->Edit2, Form1->GroupBox3->title().trimmed()},
+               {Form1->Edit3, Form1->GroupBox2->title().trimmed()}};
+  for (const auto& [box, name] : boxes) {
+    QAccessibleInterface* text = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(text);
+    QCOMPARE(text->role(), QAccessible::EditableText);
+    QCOMPARE(text->text(QAccessible::Name), name);
+  }
+  QVERIFY(Form1->GroupBox3->title().trimmed().startsWith(U("Автомобильные серии")));
+  QCOMPARE(QAccessible::queryAccessibleInterface(Form1->Button2)->text(QAccessible::Name),
+           U("О программе"));
 }
 
 void TestForm1::mnemonicsAndEnter() {

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QFile>
@@ -5,6 +6,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QUrl>
 #include <QWindow>
 #include <algorithm>
@@ -58,10 +60,13 @@ class TestForm2 : public QObject {
   void pictureShowsItsLeftColumns();
   void picturesReadAsQtReadsThem_data();
   void picturesReadAsQtReadsThem();
+  void squareIconsReadAsQtReadsThem();
   void firstShownAsIfBuiltAtOnce();
   void labelsFitTheirCaptions();
   void labelsShowWhatLiesBehind();
   void rxLabelDrawsShadowAndKeepsArrow();
+  void linksByKeyboard();
+  void screenReadersReadLinks();
 
  private:
   QList<QUrl> Requests;
@@ -97,7 +102,12 @@ void TestForm2::shownHiddenAtStartAndFixed() {
 void TestForm2::aboutButtonShowsRaisesOneInstance() {
   QTest::mouseClick(Form1->Button2, Qt::LeftButton);
   QVERIFY(Form2->isVisible());
-  QCOMPARE(Form2->pos(), QPoint(400, 295));
+  // At its place, moved in only as far as the screen needs (this one is 800 wide).
+  const QRect room = Form2->screen()->availableGeometry();
+  const QRect frame = Form2->frameGeometry();
+  QCOMPARE(frame.y(), 295);
+  QCOMPARE(frame.x(), std::min(400, room.right() + 1 - frame.width()));
+  QVERIFY(room.contains(frame));
   QTRY_COMPARE(QApplication::activeWindow(), Form2);
   QCOMPARE(QApplication::focusWidget(), Form2->Button1);
   QVERIFY(Form1->isVisible());  // the main window stays usable meanwhile
@@ -180,12 +190,13 @@ void TestForm2::escapeAndMovesStay() {
   QTest::qWait(50);
   QVERIFY(Form2->isVisible());
 
+  const QPoint place = Form2->pos();
   Form2->move(120, 80);  // where the user left it, it comes back
   Form2->Button1->click();
   QVERIFY(!Form2->isVisible());
   Form1->Button2->click();
   QCOMPARE(Form2->pos(), QPoint(120, 80));
-  Form2->move(400, 295);
+  Form2->move(place);
 }
 
 void TestForm2::links_data() {
@@ -269,6 +280,7 @@ void TestForm2::picturesReadAsQtReadsThem_data() {
   const QByteArray ico = Resource(":/MAINICON.ico");
   QTest::newRow("the picture") << bmp << QByteArray("bmp") << true;
   QTest::newRow("the icon") << ico << QByteArray("ico") << true;
+  QTest::newRow("the square icons, 32-bit") << Resource(":/icons.ico") << QByteArray("ico") << true;
   QTest::newRow("bmp cut in its header") << bmp.left(30) << QByteArray("bmp") << false;
   QTest::newRow("bmp cut in its rows") << bmp.left(bmp.size() - 100) << QByteArray("bmp") << false;
   QTest::newRow("bmp rows past its end")
@@ -295,6 +307,25 @@ void TestForm2::picturesReadAsQtReadsThem() {
   // Qt leaves unset what a cut file lacks: only whole pictures compare pixel for pixel.
   if (whole) QCOMPARE(read, byQt);
   QCOMPARE(read.size(), byQt.size());
+}
+
+// Every square icon, with its alpha, as Qt's reader reads it, in the file's order.
+void TestForm2::squareIconsReadAsQtReadsThem() {
+  const QList<QImage> ours = ReadPictures(QStringLiteral(":/icons.ico"));
+  QCOMPARE(ours.size(), 4);
+  QBuffer buffer;
+  buffer.setData(Resource(":/icons.ico"));
+  QImageReader reader(&buffer, "ico");
+  reader.setAutoDetectImageFormat(false);
+  for (int i = 0; i < 4; ++i) {
+    const int side = QList<int>{16, 32, 48, 64}[i];
+    QCOMPARE(ours[i].size(), QSize(side, side));
+    const QImage qts = reader.read().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(ours[i].convertToFormat(QImage::Format_ARGB32), qts);
+    QCOMPARE(qAlpha(qts.pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(qts.pixel(side / 2, side / 2)), 255);
+    reader.jumpToNextImage();
+  }
 }
 
 // Start-up builds the About window hidden and measures nothing; when it first
@@ -385,8 +416,86 @@ void TestForm2::rxLabelDrawsShadowAndKeepsArrow() {
   }
   QVERIFY(shadow && text);
   QCOMPARE(image.pixelColor(image.width() - 1, image.height() - 1), p.color(QPalette::Window));
-  QCOMPARE(label->cursor().shape(), Qt::ArrowCursor);
   QVERIFY(!label->testAttribute(Qt::WA_Hover));
+  // Plain labels keep the arrow; links show a hand and their address.
+  for (TRxLabel* plain : {Form2->RxLabel2, Form2->RxLabel3, Form2->RxLabel5}) {
+    QCOMPARE(plain->cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(plain->toolTip().isEmpty());
+    QCOMPARE(plain->focusPolicy(), Qt::NoFocus);
+  }
+  for (TRxLabel* link : {Form2->RxLabel1, Form2->RxLabel4, Form2->RxLabel6, Form2->RxLabel7}) {
+    QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(link->toolTip(), link->Address());
+  }
+}
+
+// After the window's own Close button, Tab reaches the links in reading order; Enter
+// or Space on one opens its address, and a focused link shows its focus.
+void TestForm2::linksByKeyboard() {
+  Form1->Button2->click();
+  QVERIFY(Activate(Form2));
+  Form2->Button1->setFocus();
+  const QList<QWidget*> order = {Form2->RxLabel7, Form2->RxLabel4, Form2->RxLabel6, Form2->RxLabel1,
+                                 Form2->Button1};
+  for (QWidget* next : order) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), next);
+  }
+  QTest::keyClick(Form2->Button1, Qt::Key_Tab);
+  auto* site = qobject_cast<TRxLabel*>(QApplication::focusWidget());
+  QCOMPARE(site, Form2->RxLabel7);
+  const QImage focused = site->grab().toImage();
+  Form2->Button1->setFocus();
+  QVERIFY(site->grab().toImage() != focused);
+  site->setFocus();
+  QTest::keyClick(site, Qt::Key_Return);
+  QTest::keyClick(site, Qt::Key_Space);
+  QTest::keyClick(site, Qt::Key_Enter, Qt::KeypadModifier);
+  QCOMPARE(Requests, QList<QUrl>(3, QUrl(U(AboutSettings::SiteUrl))));
+  QTest::keyClick(site, Qt::Key_A);
+  QTest::keyClick(site, Qt::Key_Return, Qt::ControlModifier);
+  QCOMPARE(Requests.size(), 3);
+  QVERIFY(Form2->isVisible());
+}
+
+// A screen reader reads a frame named by its title; each link once, by its caption,
+// with its address as description and an action that opens it; plain labels as text,
+// the picture by its name.
+void TestForm2::screenReadersReadLinks() {
+  Form1->Button2->click();
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Form2);
+  QCOMPARE(window->role(), QAccessible::Window);
+  QCOMPARE(window->text(QAccessible::Name), U("О программе..."));
+  const struct {
+    TRxLabel* label;
+    const char* address;
+  } links[] = {{Form2->RxLabel1, AboutSettings::PageUrl},
+               {Form2->RxLabel4, AboutSettings::ForumUrl},
+               {Form2->RxLabel6, AboutSettings::GreetingUrl},
+               {Form2->RxLabel7, AboutSettings::SiteUrl}};
+  for (const auto& [label, address] : links) {
+    QAccessibleInterface* link = QAccessible::queryAccessibleInterface(label);
+    QVERIFY(link);
+    QCOMPARE(link->role(), QAccessible::Link);
+    QCOMPARE(link->text(QAccessible::Name), label->text());
+    QCOMPARE(link->text(QAccessible::Description), U(address));
+    QVERIFY(link->state().focusable);
+    QAccessibleActionInterface* actions = link->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    Requests.clear();
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(Requests, QList<QUrl>{QUrl(U(address))});
+  }
+  for (TRxLabel* plain : {Form2->RxLabel2, Form2->RxLabel3, Form2->RxLabel5}) {
+    QAccessibleInterface* text = QAccessible::queryAccessibleInterface(plain);
+    QCOMPARE(text->role(), QAccessible::StaticText);
+    QCOMPARE(text->text(QAccessible::Name), plain->text());
+    QVERIFY(text->actionInterface()->actionNames().isEmpty());
+  }
+  QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(Form2->Image1);
+  QCOMPARE(picture->role(), QAccessible::Graphic);
+  QVERIFY(!picture->text(QAccessible::Name).isEmpty());
 }
 
 LARVIKS_GUI_TEST_MAIN(TestForm2)

@@ -17,31 +17,43 @@ void Open(const char* address) { QDesktopServices::openUrl(QUrl(QString::fromUtf
 
 }  // namespace
 
-TForm2::TForm2(QWidget* parent) : QWidget(parent) {
+TForm2::TForm2(QWidget* parent) : TForm(TFramePlace{false, DesignedPlace}, parent) {
   setupUi(this);
   // A fixed border with the close box only. A plain window, not a dialog, which
   // window managers would keep above the main window for good.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
-  move(400, 295);
 
   Label2->setText(QString::fromUtf8(AboutSettings::CreditLine));
   RxLabel1->setText(QString::fromUtf8(AboutSettings::PageUrl));
   RxLabel4->setText(QString::fromUtf8(AboutSettings::ForumName));
   RxLabel6->setText(QString::fromUtf8(AboutSettings::GreetingName));
   RxLabel7->setText(QString::fromUtf8(AboutSettings::SiteName));
+  RxLabel1->SetAddress(QString::fromUtf8(AboutSettings::PageUrl));
+  RxLabel4->SetAddress(QString::fromUtf8(AboutSettings::ForumUrl));
+  RxLabel6->SetAddress(QString::fromUtf8(AboutSettings::GreetingUrl));
+  RxLabel7->SetAddress(QString::fromUtf8(AboutSettings::SiteUrl));
+  // The window's own control has the focus when it first becomes active; the links,
+  // created before it, follow it in the tab order.
+  Button1->setFocus();
+  LayoutDone();
 }
 
-// The program has one task-bar entry, the main window's. Labels size themselves
-// to their text, keeping their left edge, when the window first shows: start-up
-// builds it hidden and measures nothing.
+// The program has one task-bar entry, the main window's; this one minimises with
+// it. Labels size themselves to their text, keeping their left edge, when the
+// window first shows: start-up builds it hidden and measures nothing.
 void TForm2::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) KeepOffTaskBar(this);
-  if (!LabelsFitted_) {
-    LabelsFitted_ = true;
-    for (QLabel* label : GroupBox1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-      label->resize(label->sizeHint());
-  }
+  Guarded([this, event] {
+    if (!event->spontaneous()) {
+      KeepOffTaskBar(this);
+      AllowMinimising(this);
+    }
+    if (!LabelsFitted_) {
+      LabelsFitted_ = true;
+      for (QLabel* label : GroupBox1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        label->resize(label->sizeHint());
+    }
+  });
   QWidget::showEvent(event);
 }
 
@@ -52,15 +64,24 @@ void TForm2::closeEvent(QCloseEvent* event) {
 }
 
 void TForm2::ShowInFront() {
-  // A window manager may let the user minimise it alone; it comes back too.
-  setWindowState(windowState() & ~Qt::WindowMinimized);
-  show();
-  raise();
-  activateWindow();
+  Guarded([this] {
+    // A window manager may let the user minimise it alone; it comes back too.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+  });
 }
 
-void TForm2::Button1Click() { close(); }
-void TForm2::RxLabel1Click() { Open(AboutSettings::PageUrl); }
-void TForm2::RxLabel4Click() { Open(AboutSettings::ForumUrl); }
-void TForm2::RxLabel6Click() { Open(AboutSettings::GreetingUrl); }
-void TForm2::RxLabel7Click() { Open(AboutSettings::SiteUrl); }
+void TForm2::RxLabel1Click() {
+  Guarded([] { Open(AboutSettings::PageUrl); });
+}
+void TForm2::RxLabel4Click() {
+  Guarded([] { Open(AboutSettings::ForumUrl); });
+}
+void TForm2::RxLabel6Click() {
+  Guarded([] { Open(AboutSettings::GreetingUrl); });
+}
+void TForm2::RxLabel7Click() {
+  Guarded([] { Open(AboutSettings::SiteUrl); });
+}

@@ -1,10 +1,11 @@
 // Draws the program's pictures: Image1.bmp, a small "photograph" of an old black
 // Soviet number plate (white "12-34" over "МОЛ") bolted to a grey post in front of
 // a teal background; MAINICON.ico, the plate's face reduced to a 32x27 icon from
-// the same pixels; and icon-64.png, icon-128.png and icon-256.png, the desktop's
-// icons: the same plate drawn afresh at each size, its characters large enough to
-// read at 64 pixels, on a transparent square. The files in resources/ come from
-// this program:
+// the same pixels; and one drawn family of square icons, the same plate drawn
+// afresh at each size on a transparent square, its characters large enough to read
+// at 64 pixels: icons.ico (16, 32, 48 and 64 pixels, beside MAINICON on the window,
+// for window managers that show square icons only) and icon-16.png to icon-256.png
+// for the desktop. The files in resources/ come from this program:
 //
 //     g++ -std=c++20 -O2 -o draw_pictures draw_pictures.cpp && ./draw_pictures <dir>
 //
@@ -372,6 +373,64 @@ Bytes ico(const Image& img) {
   return b;
 }
 
+// An icon file of square 32-bit images with alpha, rows bottom-up, each with the mask
+// that marks its fully transparent pixels (which are black, as readers leave them).
+Bytes squareIcons(const std::vector<int>& sizes) {
+  Bytes b;
+  b.u16(0);  // ICONDIR
+  b.u16(1);
+  b.u16(static_cast<unsigned>(sizes.size()));
+  std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(sizes.size());
+  std::vector<Bytes> images;
+  for (int size : sizes) {
+    const std::vector<std::uint8_t> rgba = renderIcon(size);
+    const std::uint32_t colourBytes = size * 4 * size;
+    const std::uint32_t maskStride = (size + 31) / 32 * 4;
+    Bytes image;
+    image.u32(40);
+    image.u32(size);
+    image.u32(2 * size);  // the height counts the mask too
+    image.u16(1);
+    image.u16(32);
+    image.u32(0);
+    image.u32(colourBytes + maskStride * size);
+    image.u32(0);
+    image.u32(0);
+    image.u32(0);
+    image.u32(0);
+    for (int y = size - 1; y >= 0; --y)
+      for (int x = 0; x < size; ++x) {
+        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+        const bool clear = p[3] == 0;
+        for (std::uint8_t v : {p[2], p[1], p[0], p[3]}) image.u8(clear ? 0 : v);
+      }
+    for (int y = size - 1; y >= 0; --y)
+      for (std::uint32_t byte = 0; byte < maskStride; ++byte) {
+        unsigned bits = 0;
+        for (int bit = 0; bit < 8; ++bit) {
+          const int x = static_cast<int>(byte * 8) + bit;
+          const bool clear =
+              x >= size || rgba[(static_cast<std::size_t>(y) * size + x) * 4 + 3] == 0;
+          bits |= (clear ? 1U : 0U) << (7 - bit);
+        }
+        image.u8(bits);
+      }
+    b.u8(size);  // ICONDIRENTRY
+    b.u8(size);
+    b.u8(0);
+    b.u8(0);
+    b.u16(1);
+    b.u16(32);
+    b.u32(static_cast<std::uint32_t>(image.data.size()));
+    b.u32(offset);
+    offset += static_cast<std::uint32_t>(image.data.size());
+    images.push_back(std::move(image));
+  }
+  for (const Bytes& image : images)
+    b.data.insert(b.data.end(), image.data.begin(), image.data.end());
+  return b;
+}
+
 // ---- PNG: zlib's format, written with deflate's fixed Huffman codes over a plain
 // LZ77 search, so that the same pixels always give the same bytes.
 
@@ -618,8 +677,9 @@ int main(int argc, char** argv) {
   // The icon is the plate's face out to its white frame, squeezed to the icon's shape.
   const Image icon = reduce(picture, kPlateLeft + 2, kPlateTop + 2, kPlateRight - 2,
                             kPlateBottom - 2, kIconWidth, kIconHeight);
-  bool saved = save(dir + "/Image1.bmp", bmp(picture)) && save(dir + "/MAINICON.ico", ico(icon));
-  for (int size : {64, 128, 256})
+  bool saved = save(dir + "/Image1.bmp", bmp(picture)) && save(dir + "/MAINICON.ico", ico(icon)) &&
+               save(dir + "/icons.ico", squareIcons({16, 32, 48, 64}));
+  for (int size : {16, 32, 48, 64, 128, 256})
     saved =
         saved && save(dir + "/icon-" + std::to_string(size) + ".png", png(renderIcon(size), size));
   if (!saved) {

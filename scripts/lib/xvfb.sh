@@ -5,8 +5,15 @@
 #                    XDG_RUNTIME_DIR under DIR and QT_QPA_PLATFORM=xcb
 #   stop_xvfb        stops it again, with its window manager (call it from the
 #                    caller's EXIT trap)
-#   start_openbox DIR  starts openbox on it, its files under DIR, and waits
-#                    until it manages the screen
+#   start_wm WM DIR  starts the window manager WM (openbox, icewm, fluxbox,
+#                    xfwm4, metacity) on it, its files under DIR, and waits
+#                    until it manages the screen; xfwm4 needs a D-Bus session
+#   start_openbox DIR  the same for openbox
+#   map_cyrillic_keys  gives every Cyrillic letter a key of its own, so that
+#                    xdotool types it without remapping a key as it goes
+#   within CMD...    runs CMD until it succeeds, for up to 5 s
+#   frame_of WINDOW  "x y width height" of the window manager's frame around it
+#                    (framed WINDOW: whether the manager has said what it is)
 
 xvfb_pid=""
 wm_pid=""
@@ -16,7 +23,8 @@ start_xvfb() {
   _n=90
   while [ "$_n" -lt 130 ]; do
     if [ ! -e "/tmp/.X$_n-lock" ] && [ ! -e "/tmp/.X11-unix/X$_n" ]; then
-      Xvfb ":$_n" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >"$_dir/xvfb.log" 2>&1 &
+      # -noreset: the key map set for a test stays when its last client goes.
+      Xvfb ":$_n" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset >"$_dir/xvfb.log" 2>&1 &
       xvfb_pid=$!
       _tries=0
       while [ "$_tries" -lt 100 ] && kill -0 "$xvfb_pid" 2>/dev/null; do
@@ -37,18 +45,51 @@ start_xvfb() {
   return 1
 }
 
-start_openbox() {
-  mkdir -p "$1/openbox-home"
-  HOME="$1/openbox-home" XDG_CONFIG_HOME="$1/openbox-home/config" \
-    XDG_CACHE_HOME="$1/openbox-home/cache" openbox --sm-disable >"$1/openbox.log" 2>&1 &
+start_wm() {
+  _wm=$1
+  _home="$2/$_wm-home"
+  mkdir -p "$_home"
+  case $_wm in
+    openbox) set -- openbox --sm-disable ;;
+    icewm) set -- icewm ;;
+    fluxbox)
+      # Its default keys take three raw key codes (volume) that the Cyrillic letters use.
+      mkdir -p "$_home/.fluxbox"
+      [ -f /etc/X11/fluxbox/keys ] && grep -v '^[0-9]' /etc/X11/fluxbox/keys >"$_home/.fluxbox/keys"
+      set -- fluxbox
+      ;;
+    xfwm4) set -- xfwm4 --compositor=off ;;
+    metacity) set -- metacity ;;
+    *) echo "start_wm: no window manager '$_wm'" >&2; return 1 ;;
+  esac
+  HOME="$_home" XDG_CONFIG_HOME="$_home/config" XDG_CACHE_HOME="$_home/cache" \
+    XDG_DATA_HOME="$_home/data" "$@" >"$_home.log" 2>&1 &
   wm_pid=$!
   for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+      # The check window names the manager once it has set itself up.
+      _check=$(xprop -root _NET_SUPPORTING_WM_CHECK | sed 's/.* //')
+      xprop -id "$_check" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    fi
     kill -0 "$wm_pid" 2>/dev/null || break
     sleep 0.05
   done
-  echo "openbox did not start (log: $1/openbox.log)" >&2
+  echo "$_wm did not start (log: $_home.log)" >&2
   return 1
+}
+
+start_openbox() { start_wm openbox "$1"; }
+
+map_cyrillic_keys() {
+  _code=160
+  _args=""
+  for _letter in a be ve ghe de ie zhe ze i shorti ka el em en o pe er es te u ef ha tse \
+                 che sha shcha hardsign yeru softsign e yu ya io; do
+    _upper=$(echo "$_letter" | tr '[:lower:]' '[:upper:]')
+    _args="$_args -e 'keycode $_code = Cyrillic_$_letter Cyrillic_$_upper'"
+    _code=$((_code + 1))
+  done
+  eval "xmodmap $_args"
 }
 
 stop_xvfb() {
@@ -103,4 +144,27 @@ wait_window() {
     sleep 0.05
   done
   return 1
+}
+
+# Runs the command until it succeeds, for up to 5 s.
+within() {
+  for _ in $(seq 100); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# "x y width height" of a window's client area, and of its frame around it (once the
+# window manager has said what the frame is).
+client_of() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+                           /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
+}
+extents_of() { xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr ',' ' '; }
+framed() { [ -n "$(extents_of "$1")" ]; }
+frame_of() {
+  # shellcheck disable=SC2046
+  set -- $(client_of "$1") $(extents_of "$1")
+  echo "$(($1 - $5)) $(($2 - $7)) $(($3 + $5 + $6)) $(($4 + $7 + $8))"
 }

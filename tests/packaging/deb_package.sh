@@ -76,6 +76,8 @@ for entry in $(printf '%s\n' "$depends" | tr -d ' '  | tr ',' ' '); do
   case $entry in larviks-series*) continue ;; esac
   satisfied "$entry" || fail "Depends entry not satisfied on this machine: $entry"
 done
+# Recommends: Qt's Wayland plugin, for a Wayland desktop.
+expect_eq "Recommends" "$(field Recommends)" "qt6-wayland"
 
 # Files: all owned by root, the tree as installed plus the Debian changelog, the program
 # stripped.

@@ -48,23 +48,10 @@ expect_eq "component id" "$(tag id)" "$id"
 "$here/validate_clean.sh" "$allowed" appstreamcli validate-tree --no-net --pedantic --no-color \
   "$prefix" || fail "appstreamcli validate-tree"
 
-# The icon: square with alpha, the window icon's pixels centred (the odd row below),
-# transparent around them.
-icon=$prefix/share/icons/hicolor/32x32/apps/$id.png
-file -b "$icon" | grep -q '^PNG image data, 32 x 32, 8-bit/color RGBA' ||
-  fail "icon is not a 32 x 32 RGBA PNG: $(file -b "$icon")"
-size=$(identify -format '%w %h' "$source/resources/MAINICON.ico")
-width=${size% *}
-height=${size#* }
-convert -size 32x32 xc:none "$source/resources/MAINICON.ico" \
-  -geometry "+$(((32 - width) / 2))+$(((32 - height) / 2))" -composite "PNG32:$work/expected.png"
-differing=$(compare -metric AE "$work/expected.png" "$icon" null: 2>&1) || true
-expect_eq "icon pixels that differ from the window icon, centred" "$differing" "0"
-
-# The larger icons software centres ask for: the drawn ones, square RGBA, the plate opaque
-# in the middle and the corners transparent; the metainfo names the theme icon.
+# The icons: one drawn family, square RGBA, the plate opaque in the middle and the corners
+# transparent (64 pixels and more for software centres); the metainfo names the theme icon.
 expect_eq "metainfo icon" "$(tag icon)" "$(key Icon)"
-for size in 64 128 256; do
+for size in 16 32 48 64 128 256; do
   icon=$prefix/share/icons/hicolor/${size}x$size/apps/$(key Icon).png
   cmp -s "$icon" "$source/resources/icon-$size.png" || fail "the ${size}px icon is not icon-$size.png"
   file -b "$icon" | grep -q "^PNG image data, $size x $size, 8-bit/color RGBA" ||

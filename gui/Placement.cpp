@@ -1,0 +1,62 @@
+#include "gui/Placement.h"
+
+#include <cmath>
+#include <limits>
+
+int DevicePixel(const TPlacementAxis& axis, int logical) {
+  return axis.Origin + int(std::lround((logical - axis.Origin) * axis.Ratio));
+}
+
+namespace {
+
+// The client position whose frame lands nearest `ideal` (a device pixel, perhaps
+// between two) without leaving the available area; where no position keeps it
+// inside, the first whose frame starts inside.
+TAxisPlace Settle(const TPlacementAxis& axis, double ideal, TAnchor unmoved) {
+  const int outer = axis.ClientLength + axis.FrameBefore + axis.FrameAfter;
+  const int first = axis.RoomStart;
+  const int last = axis.RoomStart + axis.RoomLength - outer;  // the last frame start that fits
+  TAxisPlace place;
+  double target = ideal;
+  place.Anchor = unmoved;
+  if (last < first || ideal < first) {  // too long for the room, or moved in at its start
+    target = first;
+    place.Anchor = TAnchor::AtStart;
+  } else if (ideal > last) {
+    target = last;
+    place.Anchor = TAnchor::AtEnd;
+  }
+
+  // Logical positions around the target: a step of one covers every device pixel.
+  const double ratio = axis.Ratio > 0 ? axis.Ratio : 1;
+  const int near = axis.Origin + int(std::floor((target + axis.FrameBefore - axis.Origin) / ratio));
+  const auto frameOf = [&](int client) { return DevicePixel(axis, client) - axis.FrameBefore; };
+  double best = std::numeric_limits<double>::max();
+  for (int client = near - 2; client <= near + 2; ++client) {
+    const int frame = frameOf(client);
+    if (frame < first || (last >= first && frame > last)) continue;
+    if (std::abs(frame - target) < best) {
+      best = std::abs(frame - target);
+      place.ClientStart = client;
+      place.FrameStart = frame;
+    }
+  }
+  if (best != std::numeric_limits<double>::max()) return place;
+  // The room is narrower than a logical pixel's step: the first start inside it.
+  int client = near - 2;
+  while (frameOf(client) < first) ++client;
+  place.ClientStart = client;
+  place.FrameStart = frameOf(client);
+  return place;
+}
+
+}  // namespace
+
+TAxisPlace CentreOnAxis(const TPlacementAxis& axis) {
+  const int outer = axis.ClientLength + axis.FrameBefore + axis.FrameAfter;
+  return Settle(axis, axis.WholeStart + (axis.WholeLength - outer) / 2.0, TAnchor::Centred);
+}
+
+TAxisPlace KeepOnAxis(const TPlacementAxis& axis, int frameStart) {
+  return Settle(axis, DevicePixel(axis, frameStart), TAnchor::AtPlace);
+}

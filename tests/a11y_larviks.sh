@@ -1,0 +1,56 @@
+#!/bin/sh
+# The real program as a screen reader sees it: on an Xvfb and a D-Bus session of its
+# own, with Qt's AT-SPI bridge on, a11y_tree.py reads the tree and works the windows
+# through their actions; the program must then end with exit code 0.
+#   a11y_larviks.sh PATH-TO-LARVIKS SOURCE-DIR VERSION CAPTION ADDRESS [CAPTION ADDRESS]...
+set -eu
+larviks=$1
+source_dir=$2
+version=$3
+shift 3
+. "$source_dir/scripts/lib/xvfb.sh"
+
+begin_session
+start_xvfb "$work"
+
+# A stand-in browser: every address the program asks to open lands in a file.
+mkdir "$work/bin"
+cat >"$work/bin/xdg-open" <<EOS
+#!/bin/sh
+echo "\$*" >>"$work/opened"
+EOS
+chmod +x "$work/bin/xdg-open"
+: >"$work/opened"
+export PATH="$work/bin:$PATH" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+# Inside the session: the program, then the reader; Debian's pyatspi belongs to
+# Debian's Python.
+cat >"$work/session.sh" <<'EOS'
+#!/bin/sh
+larviks=$1
+work=$2
+shift 2
+"$larviks" >"$work/run.log" 2>&1 &
+pid=$!
+status=0
+/usr/bin/python3 "$@" || status=$?
+for _ in $(seq 200); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.05
+done
+if kill -0 "$pid" 2>/dev/null; then
+  kill "$pid"
+  echo "FAIL: Exit pressed through its action did not end the program" >&2
+  exit 1
+fi
+code=0
+wait "$pid" || code=$?
+[ "$code" -eq 0 ] || { cat "$work/run.log" >&2; echo "FAIL: exit code $code" >&2; exit 1; }
+exit "$status"
+EOS
+chmod +x "$work/session.sh"
+dbus-run-session -- "$work/session.sh" "$larviks" "$work" "$source_dir/tests/a11y_tree.py" \
+  "Ларвикс $version" "$work/opened" "$@" 2>"$work/session.log" ||
+  { grep -v 'dbus-daemon\|SpiRegistry' "$work/session.log" >&2; exit 1; }
+grep -v 'dbus-daemon\|SpiRegistry' "$work/session.log" >&2 || true
+echo "accessibility: passed"

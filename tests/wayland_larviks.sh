@@ -1,0 +1,50 @@
+#!/bin/sh
+# The program under Weston, headless, on a runtime folder of its own: the forms
+# survive a maximise request (tst_wayland), and the program itself starts and ends
+# with exit code 0.
+#   wayland_larviks.sh PATH-TO-LARVIKS PATH-TO-TST_WAYLAND
+set -eu
+larviks=$1
+test_program=$2
+work=$(mktemp -d)
+weston_pid=""
+pid=""
+cleanup() {
+  [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+  [ -z "$weston_pid" ] || kill "$weston_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=wayland-larviks QT_QPA_PLATFORM=wayland
+unset DISPLAY
+weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 \
+  >"$work/weston.log" 2>&1 &
+weston_pid=$!
+for _ in $(seq 200); do
+  [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break
+  kill -0 "$weston_pid" 2>/dev/null || { cat "$work/weston.log" >&2; fail "weston did not start"; }
+  sleep 0.05
+done
+[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || fail "weston made no socket"
+
+"$test_program" || fail "the forms under Weston"
+
+# The program itself: its window up (Qt says so once the compositor has configured
+# it), then a terminate request.
+QT_LOGGING_RULES="qt.qpa.wayland*=false" "$larviks" >"$work/run.log" 2>&1 &
+pid=$!
+sleep 1
+kill -0 "$pid" 2>/dev/null || { cat "$work/run.log" >&2; fail "the program ended by itself under Weston"; }
+kill -TERM "$pid"
+code=0
+wait "$pid" || code=$?
+pid=""
+[ "$code" -eq 0 ] || { cat "$work/run.log" >&2; fail "exit code $code under Weston"; }
+echo "wayland: passed"
