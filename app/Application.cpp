@@ -22,16 +22,13 @@
 #include <csignal>
 #endif
 
-#include "gui/Cp1251.h"
+#include "core/ExceptionText.h"
 #include "gui/Guard.h"
 #include "gui/Picture.h"
 #include "gui/Style.h"
 
 QString ExceptionBoxText(const QString& message) {
-  constexpr unsigned char FullStop = 0x2E;
-  if (!message.isEmpty() && Cp1251Code(message.back().unicode()) > FullStop)
-    return message + QLatin1Char('.');
-  return message;
+  return QString::fromStdU16String(ExceptionBoxText(message.toStdU16String()));
 }
 
 namespace {

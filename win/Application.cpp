@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <exception>
 
-#include "core/Windows1251.h"
+#include "core/ExceptionText.h"
 #include "win/Controls.h"
 #include "win/Text.h"
 
+// wchar_t is a UTF-16 unit on Windows.
 std::wstring ExceptionBoxText(std::wstring message) {
-  constexpr unsigned char FullStop = 0x2E;
-  if (!message.empty() && Cp1251Code(message.back()) > FullStop) message += L'.';
-  return message;
+  const std::u16string text = ExceptionBoxText(std::u16string(message.begin(), message.end()));
+  return {text.begin(), text.end()};
 }
 
 TApplication::TApplication(HINSTANCE instance) : Instance_(instance) {
