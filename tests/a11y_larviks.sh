@@ -13,15 +13,8 @@ shift 3
 begin_session
 start_xvfb "$work"
 
-# A stand-in browser: every address the program asks to open lands in a file.
-mkdir "$work/bin"
-cat >"$work/bin/xdg-open" <<EOS
-#!/bin/sh
-echo "\$*" >>"$work/opened"
-EOS
-chmod +x "$work/bin/xdg-open"
-: >"$work/opened"
-export PATH="$work/bin:$PATH" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+stand_in_browser
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 # Inside the session: the program, then the reader; Debian's pyatspi belongs to
 # Debian's Python.

@@ -22,15 +22,7 @@ begin_session
 start_xvfb "$work"
 map_cyrillic_keys
 
-# A stand-in browser: every address the program asks to open lands in a file.
-mkdir "$work/bin"
-cat >"$work/bin/xdg-open" <<EOS
-#!/bin/sh
-echo "\$*" >>"$work/opened"
-EOS
-chmod +x "$work/bin/xdg-open"
-: >"$work/opened"
-export PATH="$work/bin:$PATH"
+stand_in_browser
 
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
 not_clipboard() { [ "$(clipboard)" != "$1" ]; }
@@ -127,18 +119,6 @@ exit_by_alt_x() {
 end_by_signal() {
   kill "-$1" "$pid"
   expect_exit "exit code after SIG$1"
-}
-# The program must end within 10 s, with exit code 0.
-expect_exit() {
-  for _ in $(seq 200); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -0 "$pid" 2>/dev/null && fail "$1: the program did not end"
-  code=0
-  wait "$pid" || code=$?
-  pid=""
-  expect_eq "$1" "$code" "0"
 }
 start_larviks() {
   "$larviks" >"$work/run.log" 2>&1 &

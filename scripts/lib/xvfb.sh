@@ -14,6 +14,8 @@
 #   within CMD...    runs CMD until it succeeds, for up to 5 s
 #   frame_of WINDOW  "x y width height" of the window manager's frame around it
 #                    (framed WINDOW: whether the manager has said what it is)
+#   stand_in_browser   records the addresses the program opens in $work/opened
+#   expect_exit WHAT   waits up to 20 s for $pid to end, with exit code 0
 
 xvfb_pid=""
 wm_pid=""
@@ -167,4 +169,31 @@ frame_of() {
   # shellcheck disable=SC2046
   set -- $(client_of "$1") $(extents_of "$1")
   echo "$(($1 - $5)) $(($2 - $7)) $(($3 + $5 + $6)) $(($4 + $7 + $8))"
+}
+
+# A stand-in browser: every address the program asks to open lands in
+# $work/opened, one a line; its folder goes first on PATH.
+stand_in_browser() {
+  mkdir -p "$work/bin"
+  cat >"$work/bin/xdg-open" <<EOS
+#!/bin/sh
+echo "\$*" >>"$work/opened"
+EOS
+  chmod +x "$work/bin/xdg-open"
+  : >"$work/opened"
+  export PATH="$work/bin:$PATH"
+}
+
+# Waits up to 20 s for the program in $pid to end and expects exit code 0; $1
+# says after what.
+expect_exit() {
+  for _ in $(seq 400); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$pid" 2>/dev/null && fail "$1: the program did not end"
+  _code=0
+  wait "$pid" || _code=$?
+  pid=""
+  expect_eq "$1: exit code" "$_code" 0
 }

@@ -9,7 +9,6 @@
 #                        browser that records every address in $work/opened;
 #                        on exit every wine process of the prefix is ended first
 #   run_exe FILE ARG...  starts a Windows program in the background: $pid
-#   expect_exit WHAT     waits up to 20 s for $pid to end, with exit code 0
 #   copy_with KEY...     the keys that select a box's text, then Ctrl+Insert;
 #                        prints what the clipboard then holds
 #   wait_exe_window      wait_window (scripts/lib/xvfb.sh), up to a minute
@@ -40,14 +39,7 @@ begin_wine_session() {
   start_openbox "$work"
   setxkbmap ru
   setxkbmap -query | grep -q '^layout: *ru$' || fail "setxkbmap ru did not take"
-  mkdir "$work/bin"
-  cat >"$work/bin/xdg-open" <<EOS
-#!/bin/sh
-echo "\$*" >>"$work/opened"
-EOS
-  chmod +x "$work/bin/xdg-open"
-  : >"$work/opened"
-  export PATH="$work/bin:$PATH"
+  stand_in_browser
 }
 
 run_exe() {
@@ -55,17 +47,6 @@ run_exe() {
   pid=$!
 }
 
-expect_exit() {
-  for _ in $(seq 400); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -0 "$pid" 2>/dev/null && fail "$1: the program did not end"
-  _code=0
-  wait "$pid" || _code=$?
-  pid=""
-  expect_eq "$1: exit code" "$_code" 0
-}
 
 
 # The clipboard first holds a text no box can, so that what comes back is new.
