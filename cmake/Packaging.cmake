@@ -101,7 +101,9 @@ if(NOT WIN32)
   endif()
   set(CPACK_DEBIAN_SERIES_PACKAGE_PACKAGE_NAME "larviks-series")
   set(CPACK_DEBIAN_WINDOW_PACKAGE_PACKAGE_NAME "larviks")
-  set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+  # 1.2-1 was one package holding both programs; the split ones come after it, so that
+  # an upgrade takes larviks-series out of it.
+  set(CPACK_DEBIAN_PACKAGE_RELEASE 2)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

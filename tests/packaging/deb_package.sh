@@ -10,6 +10,8 @@ build=$1
 source=$2
 id=$3
 version=$4
+# The Debian revision of this version, from the build (LARVIKS_DEB_RELEASE).
+release=${LARVIKS_DEB_RELEASE:?}
 homepage=$5
 here=$(dirname "$0")
 # shellcheck source=scripts/lib/xvfb.sh
@@ -20,7 +22,7 @@ begin_session
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log" >&2; fail "cpack failed"; }
 arch=$(dpkg --print-architecture)
-deb=$work/out/larviks_$version-1_$arch.deb
+deb=$work/out/larviks_$version-${release}_$arch.deb
 [ -f "$deb" ] || fail "no $(basename "$deb") among: $(ls "$work/out")"
 dpkg-deb -I "$deb"
 
@@ -29,7 +31,7 @@ while IFS='|' read -r name value; do
   expect_eq "$name" "$(field "$name")" "$value"
 done <<EOS
 Package|larviks
-Version|$version-1
+Version|$version-$release
 Architecture|$arch
 Section|utils
 Priority|optional
@@ -50,8 +52,8 @@ lines | grep -q 'larviks-series' || fail "the description does not name larviks-
 # fonts its layouts fall back on, Qt's translations and the package of the xcb platform
 # plugin; and every entry but the command line's is satisfied here.
 depends=$(field Depends)
-printf '%s\n' "$depends" | tr ',' '\n' | grep -qx " *larviks-series (= $version-1)" ||
-  fail "Depends lacks larviks-series (= $version-1): $depends"
+printf '%s\n' "$depends" | tr ',' '\n' | grep -qx " *larviks-series (= $version-$release)" ||
+  fail "Depends lacks larviks-series (= $version-$release): $depends"
 names=$(printf '%s\n' "$depends" | tr '|' ',' | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 xcb_package=$(dpkg -S '*/qt6/plugins/platforms/libqxcb.so' | sed 's/[:,].*//' | head -n 1)
 for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation2 \
@@ -95,7 +97,7 @@ expect_eq "changelog's latest entry" \
 expect_eq "usr/bin/larviks mode" "$(stat -c %a "$root/usr/bin/larviks")" "755"
 file -b "$root/usr/bin/larviks" | grep -q ', stripped' || fail "usr/bin/larviks is not stripped"
 "$here/series_package.sh" "$build" "$source" "$version" \
-  "$work/out/larviks-series_$version-1_$arch.deb"
+  "$work/out/larviks-series_$version-${release}_$arch.deb"
 
 # The packaged program, run from the unpacked tree on the system's Qt.
 start_xvfb "$work"

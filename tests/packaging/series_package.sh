@@ -10,6 +10,8 @@ set -eu
 build=$1
 : "$2"  # the source folder, as the other packaging checks take it
 version=$3
+# The Debian revision of this version, from the build (LARVIKS_DEB_RELEASE).
+release=${LARVIKS_DEB_RELEASE:?}
 deb=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -29,15 +31,15 @@ expect_eq "files of the series component" \
 if [ -z "$deb" ]; then
   cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log" >&2; fail "cpack failed"; }
-  deb=$work/out/larviks-series_$version-1_$(dpkg --print-architecture).deb
+  deb=$work/out/larviks-series_$version-${release}_$(dpkg --print-architecture).deb
 fi
 [ -f "$deb" ] || fail "no package $deb"
 field() { dpkg-deb -f "$deb" "$1"; }
 expect_eq "Package" "$(field Package)" "larviks-series"
-expect_eq "Version" "$(field Version)" "$version-1"
+expect_eq "Version" "$(field Version)" "$version-$release"
 expect_eq "Recommends" "$(field Recommends)" "bash-completion"
-expect_eq "Breaks" "$(field Breaks)" "larviks (<< $version-1)"
-expect_eq "Replaces" "$(field Replaces)" "larviks (<< $version-1)"
+expect_eq "Breaks" "$(field Breaks)" "larviks (<< $version-$release)"
+expect_eq "Replaces" "$(field Replaces)" "larviks (<< $version-$release)"
 depends=$(field Depends)
 for needed in libc6 libstdc++6; do
   printf '%s\n' "$depends" | grep -q "\\b$needed\\b" || fail "Depends lacks $needed: $depends"
@@ -58,7 +60,7 @@ expect_eq "files of larviks-series" "$(cd "$root" && find . ! -type d | sed 's|^
        echo usr/share/doc/larviks-series/changelog.Debian.gz; } | sort)"
 expect_eq "changelog's latest entry" \
   "$(gzip -dc "$root/usr/share/doc/larviks-series/changelog.Debian.gz" | head -n 1 | cut -d';' -f1)" \
-  "larviks-series ($version-1) unstable"
+  "larviks-series ($version-$release) unstable"
 file -b "$root/usr/bin/larviks-series" | grep -q ', stripped' || fail "larviks-series is not stripped"
 "$here/cli_files.sh" "$root/usr" "$root/usr/share/man/man1/larviks-series.1.gz" "$version"
 echo "larviks-series package: all checks passed"
