@@ -36,12 +36,18 @@ done
 
 "$test_program" || fail "the forms under Weston"
 
-# The program itself: its window up (Qt says so once the compositor has configured
-# it), then a terminate request.
-QT_LOGGING_RULES="qt.qpa.wayland*=false" "$larviks" >"$work/run.log" 2>&1 &
+# The program itself: its window up (libwayland's protocol log shows the client
+# acknowledging the compositor's first configure), then a terminate request.
+WAYLAND_DEBUG=client QT_LOGGING_RULES="qt.qpa.wayland*=false" "$larviks" >"$work/run.log" 2>&1 &
 pid=$!
-sleep 1
+for _ in $(seq 400); do
+  grep -q 'xdg_surface@[0-9]*\.ack_configure' "$work/run.log" && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.05
+done
 kill -0 "$pid" 2>/dev/null || { cat "$work/run.log" >&2; fail "the program ended by itself under Weston"; }
+grep -q 'xdg_surface@[0-9]*\.ack_configure' "$work/run.log" ||
+  { cat "$work/run.log" >&2; fail "the compositor never configured the main window"; }
 kill -TERM "$pid"
 code=0
 wait "$pid" || code=$?
