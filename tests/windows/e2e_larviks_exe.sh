@@ -107,6 +107,19 @@ paste_until "a paste of two lines" "м"
 printf 'москва' | xclip -selection clipboard -i
 paste_until "a paste longer than two characters" "МО"
 
+# The About window brought back by Alt+п from the main window, and given the focus.
+about_again() {
+  xdotool windowactivate --sync "$main"
+  xdotool key --delay 40 alt+Cyrillic_pe
+  about=$(wait_exe_window "$about_pattern") || fail "the About window did not come back"
+  xdotool windowactivate --sync "$about"
+}
+# The About window hidden by the key $1 (named $2 in the message).
+hide_about_by() {
+  xdotool key --delay 40 "$1"
+  wait_exe_window "$about_pattern" gone || fail "$2 did not hide the About window"
+}
+
 # About by Alt+п; З alone hides it while its button has the focus, Alt+з too, and
 # Alt+F4 and its close box only hide it.
 xdotool windowactivate --sync "$main"
@@ -116,27 +129,15 @@ xdotool key --delay 40 alt+Cyrillic_pe
 [ "$(xdotool search --onlyvisible --name "^$about_pattern\$" | wc -l)" = 1 ] ||
   fail "two About windows"
 xdotool windowactivate --sync "$about"
-xdotool key --delay 40 Cyrillic_ze
-wait_exe_window "$about_pattern" gone || fail "З did not hide the About window"
-xdotool windowactivate --sync "$main"
-xdotool key --delay 40 alt+Cyrillic_pe
-about=$(wait_exe_window "$about_pattern") || fail "the About window did not come back"
-xdotool windowactivate --sync "$about"
-xdotool key --delay 40 alt+Cyrillic_ze
-wait_exe_window "$about_pattern" gone || fail "Alt+з did not hide the About window"
-xdotool windowactivate --sync "$main"
-xdotool key --delay 40 alt+Cyrillic_pe
-about=$(wait_exe_window "$about_pattern") || fail "the About window did not come back"
-xdotool windowactivate --sync "$about"
-xdotool key --delay 40 alt+F4
-wait_exe_window "$about_pattern" gone || fail "Alt+F4 did not hide the About window"
+hide_about_by Cyrillic_ze З
+about_again
+hide_about_by alt+Cyrillic_ze Alt+з
+about_again
+hide_about_by alt+F4 Alt+F4
 kill -0 "$pid" || fail "closing the About window ended the program"
 
 # Escape does nothing there: once a copy made after it comes back, it has been handled.
-xdotool windowactivate --sync "$main"
-xdotool key --delay 40 alt+Cyrillic_pe
-about=$(wait_exe_window "$about_pattern") || fail "the About window did not come back"
-xdotool windowactivate --sync "$about"
+about_again
 xdotool key --delay 40 Escape
 xdotool windowactivate --sync "$main"
 empty_edit1
