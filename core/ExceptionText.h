@@ -8,3 +8,6 @@
 #include <string_view>
 
 std::u16string ExceptionBoxText(std::u16string_view message);
+
+// The message shown for an exception that carries none (not a std::exception).
+inline constexpr std::u16string_view UnknownExceptionMessage = u"Неизвестная ошибка";

@@ -1,8 +1,9 @@
 #include "gui/Guard.h"
 
 #include <exception>
-#include <string>
 #include <utility>
+
+#include "core/ExceptionText.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ QString Message(const std::exception_ptr& error) {
   } catch (const std::exception& e) {
     return QString::fromUtf8(e.what());
   } catch (...) {
-    return QStringLiteral("Неизвестная ошибка");
+    return QString::fromStdU16String(std::u16string(UnknownExceptionMessage));
   }
 }
 

@@ -4,17 +4,9 @@
 #include <objbase.h>
 
 #include <algorithm>
-#include <exception>
 
-#include "core/ExceptionText.h"
 #include "win/Controls.h"
 #include "win/Text.h"
-
-// wchar_t is a UTF-16 unit on Windows.
-std::wstring ExceptionBoxText(std::wstring message) {
-  const std::u16string text = ExceptionBoxText(std::u16string(message.begin(), message.end()));
-  return {text.begin(), text.end()};
-}
 
 TApplication::TApplication(HINSTANCE instance) : Instance_(instance) {
   // The shell's link calls come from this thread, a single-threaded apartment.
@@ -132,7 +124,10 @@ void TApplication::Dispatch(MSG& message) {
   const bool ours = std::any_of(Forms_.begin(), Forms_.end(),
                                 [root](const auto& form) { return form->Handle() == root; });
   if (ours) {
-    HWND focus = GetFocus();
+    // Only the keys below need to know what the focused control takes.
+    const UINT kind = message.message;
+    HWND focus =
+        (kind == WM_KEYDOWN || kind == WM_CHAR || kind == WM_SYSCHAR) ? GetFocus() : nullptr;
     const LRESULT code = focus ? SendMessageW(focus, WM_GETDLGCODE, 0, 0) : 0;
     if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN &&
         (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
@@ -236,10 +231,8 @@ LRESULT CALLBACK TApplication::Proc(HWND window, UINT message, WPARAM wParam, LP
   }
   try {
     return application->Message(message, wParam, lParam);
-  } catch (const std::exception& error) {
-    application->ShowException(window, WideFromUtf8(error.what()));
   } catch (...) {
-    application->ShowException(window, L"Неизвестная ошибка");
+    application->ShowException(window, CurrentExceptionMessage());
   }
   return 0;
 }

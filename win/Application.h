@@ -12,10 +12,6 @@
 
 #include "win/Form.h"
 
-// The exception box's text: a full stop is added after a last character whose
-// Windows-1251 code is above that of the full stop.
-std::wstring ExceptionBoxText(std::wstring message);
-
 class TApplication {
  public:
   explicit TApplication(HINSTANCE instance);
@@ -25,7 +21,6 @@ class TApplication {
 
   HINSTANCE Instance() const { return Instance_; }
   HWND Handle() const { return Handle_; }
-  const std::wstring& Title() const { return Title_; }
   void SetTitle(const std::wstring& title);
 
   // The first form created is the main form.

@@ -1,7 +1,5 @@
 #include "win/Form.h"
 
-#include <exception>
-
 #include "win/Application.h"
 #include "win/Controls.h"
 #include "win/Dpi.h"
@@ -220,10 +218,8 @@ LRESULT CALLBACK TForm::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lP
   // exception shown, and the program goes on.
   try {
     return form->Message(message, wParam, lParam);
-  } catch (const std::exception& error) {
-    form->Application_.ShowException(window, WideFromUtf8(error.what()));
   } catch (...) {
-    form->Application_.ShowException(window, L"Неизвестная ошибка");
+    form->Application_.ShowException(window, CurrentExceptionMessage());
   }
   return 0;
 }

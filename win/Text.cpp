@@ -1,5 +1,8 @@
 #include "win/Text.h"
 
+#include <exception>
+
+#include "core/ExceptionText.h"
 #include "core/Windows1251.h"
 
 std::wstring WideFromUtf8(std::string_view utf8) {
@@ -13,11 +16,8 @@ std::wstring WideFromUtf8(std::string_view utf8) {
 }
 
 std::wstring WideFromCp1251(std::string_view bytes) {
-  std::wstring wide;
-  wide.reserve(bytes.size());
-  for (const char b : bytes)
-    wide.push_back(static_cast<wchar_t>(Cp1251Char(static_cast<unsigned char>(b))));
-  return wide;
+  const std::u16string text = Cp1251ToUtf16(bytes);
+  return {text.begin(), text.end()};
 }
 
 std::string Cp1251FromWide(std::wstring_view text) {
@@ -29,4 +29,19 @@ std::wstring WindowText(HWND window) {
   text.resize(
       static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return text;
+}
+
+std::wstring ExceptionBoxText(std::wstring_view message) {
+  const std::u16string text = ExceptionBoxText(std::u16string(message.begin(), message.end()));
+  return {text.begin(), text.end()};
+}
+
+std::wstring CurrentExceptionMessage() {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    return WideFromUtf8(error.what());
+  } catch (...) {
+    return {UnknownExceptionMessage.begin(), UnknownExceptionMessage.end()};
+  }
 }

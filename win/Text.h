@@ -13,3 +13,8 @@ std::wstring WideFromCp1251(std::string_view bytes);
 std::string Cp1251FromWide(std::wstring_view text);
 
 std::wstring WindowText(HWND window);
+
+// The core's ExceptionBoxText over wchar_t, a UTF-16 unit on Windows.
+std::wstring ExceptionBoxText(std::wstring_view message);
+// The message of the exception being handled; called only inside a catch.
+std::wstring CurrentExceptionMessage();
