@@ -157,7 +157,7 @@ LRESULT CALLBACK ImageProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     }
     case WM_NCDESTROY:
       if (picture) DeleteObject(picture);
-      return DefWindowProcW(window, message, wParam, lParam);
+      [[fallthrough]];
     default:
       return DefWindowProcW(window, message, wParam, lParam);
   }

@@ -31,7 +31,6 @@ struct TControlLayout {
 struct TFormLayout {
   const wchar_t* Caption;
   int Width, Height;  // the client area
-  int Font;
   std::span<const TFontLayout> Fonts;
   std::span<const TControlLayout> Controls;
   std::span<const int> TabOrder;  // empty: the order of creation

@@ -50,9 +50,11 @@ void TForm2::Built() {
 }
 
 void TForm2::Command(int index, int code) {
-  if (code == BN_CLICKED && index == L::Button1) Button1Click();
-  if (code != STN_CLICKED) return;
+  if (code != STN_CLICKED) return;  // a button's BN_CLICKED is the same code
   switch (index) {
+    case L::Button1:
+      Button1Click();
+      break;
     case L::RxLabel1:
       RxLabel1Click();
       break;

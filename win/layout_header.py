@@ -146,7 +146,7 @@ def form(path):
 
     _, _, width, height = rect(top)
     out = [f"namespace {cls}Layout {{",
-           f"enum : int {{ {', '.join(names)}, ControlCount }};",
+           f"enum : int {{ {', '.join(names)} }};",
            "inline constexpr TFontLayout Fonts[] = {"]
     for family, points, bold in fonts:
         out.append(f"    {{{wide(family)}, {points}, {'true' if bold else 'false'}}},")
@@ -159,11 +159,10 @@ def form(path):
                    f'{c["font"]}, {wide(c["text"])}, {c["colour"]}, {c["max_length"]}, '
                    f'{c["picture"]}}},')
     out.append("};")
-    tab_list = ", ".join(tabs) if tabs else ""
-    out.append(f"inline constexpr int TabOrder[] = {{{tab_list}}};" if tabs else
+    out.append(f"inline constexpr int TabOrder[] = {{{', '.join(tabs)}}};" if tabs else
                "inline constexpr std::span<const int> TabOrder{};")
     out.append(f"inline constexpr TFormLayout Form = {{{wide(text(top, 'windowTitle'))}, "
-               f"{width}, {height}, 0, Fonts, Controls, TabOrder}};")
+               f"{width}, {height}, Fonts, Controls, TabOrder}};")
     out.append(f"}}  // namespace {cls}Layout")
     return "\n".join(out)
 
