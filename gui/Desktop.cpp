@@ -192,7 +192,10 @@ class TFrameWatch : public QObject, public QAbstractNativeEventFilter {
         const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
         if (e->window != Marker_) break;
         for (const auto& q : Queries_) {
-          if (q->Asked && !q->Read && e->x >= int(q->Serial)) Heard(q.get(), true);
+          if (q->Asked && !q->Read && e->x >= int(q->Serial)) {
+            q->Read = true;
+            Heard(q.get());
+          }
           // The manager has taken the window in, and read the gravity lent it.
           if (q->GravityLent && e->x >= int(q->GravitySerial)) GiveBackGravity(q.get());
         }
@@ -205,7 +208,7 @@ class TFrameWatch : public QObject, public QAbstractNativeEventFilter {
           if (q->Window == e->window && !q->Answered &&
               ReadExtents(C_, q->Window, Extents, q->Frame)) {
             q->Answered = true;
-            Heard(q.get(), false);
+            Heard(q.get());
           }
         }
         break;
@@ -238,6 +241,14 @@ class TFrameWatch : public QObject, public QAbstractNativeEventFilter {
     query->GravitySerial = MoveMarker();
   }
 
+  // A showing that waited for the manager goes on, if it still waits.
+  void ShowPending(QWidget* form) {
+    TFrameQuery* q = Find(form);
+    if (!q || !q->Pending) return;
+    const std::function<void()> show = std::exchange(q->Pending, nullptr);
+    Place(form, q->PendingPlace, show);
+  }
+
  private:
   // Moves the marker to its next place and says which: the manager passes the move on
   // once it has dealt with everything asked of it before.
@@ -261,16 +272,9 @@ class TFrameWatch : public QObject, public QAbstractNativeEventFilter {
 
   // The manager has read the request (and perhaps answered): a waiting showing goes on,
   // from the event loop rather than from inside Qt's event handling.
-  void Heard(TFrameQuery* query, bool read) {
-    if (read) query->Read = true;
-    if (!query->Read && !query->Answered) return;
-    if (!query->Pending) return;
-    QTimer::singleShot(0, query->Form, [this, form = query->Form] {
-      TFrameQuery* q = Find(form);
-      if (!q || !q->Pending) return;
-      const std::function<void()> show = std::exchange(q->Pending, nullptr);
-      Place(form, q->PendingPlace, show);
-    });
+  void Heard(TFrameQuery* query) {
+    if (query->Pending)
+      QTimer::singleShot(0, query->Form, [this, form = query->Form] { ShowPending(form); });
   }
 
   void GiveBackGravity(TFrameQuery* query) {
@@ -412,12 +416,8 @@ void ShowPlaced(QWidget* form, TFramePlace place, std::function<void()> show) {
       query->PendingPlace = place;
       // A manager that has stopped reading must not keep the window from ever showing.
       QTimer::singleShot(1000, form, [watch, form] {
-        TFrameQuery* q = watch->Find(form);
-        if (!q) return;
-        q->Read = true;
-        if (!q->Pending) return;
-        const std::function<void()> waiting = std::exchange(q->Pending, nullptr);
-        Place(form, q->PendingPlace, waiting);
+        if (TFrameQuery* q = watch->Find(form)) q->Read = true;
+        watch->ShowPending(form);
       });
       return;
     }
