@@ -3,8 +3,15 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+
+// A ratio that is not positive reads as 1: every step below then ends.
+double Scale(const TPlacementAxis& axis) { return axis.Ratio > 0 ? axis.Ratio : 1; }
+
+}  // namespace
+
 int DevicePixel(const TPlacementAxis& axis, int logical) {
-  return axis.Origin + int(std::lround((logical - axis.Origin) * axis.Ratio));
+  return axis.Origin + int(std::lround((logical - axis.Origin) * Scale(axis)));
 }
 
 namespace {
@@ -28,7 +35,7 @@ TAxisPlace Settle(const TPlacementAxis& axis, double ideal, TAnchor unmoved) {
   }
 
   // Logical positions around the target: a step of one covers every device pixel.
-  const double ratio = axis.Ratio > 0 ? axis.Ratio : 1;
+  const double ratio = Scale(axis);
   const int near = axis.Origin + int(std::floor((target + axis.FrameBefore - axis.Origin) / ratio));
   const auto frameOf = [&](int client) { return DevicePixel(axis, client) - axis.FrameBefore; };
   double best = std::numeric_limits<double>::max();
