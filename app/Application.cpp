@@ -68,6 +68,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 TApplication::~TApplication() {
+  SetExceptionReporter(nullptr);  // a handler run while Qt ends must not reach this object
   // The last created first: the About window goes before the main window.
   while (!Forms_.empty()) Forms_.pop_back();
 }

@@ -9,8 +9,7 @@
 #include <memory>
 #include <vector>
 
-// The text of the exception box: the message, with a full stop appended when
-// it is not empty and its last character's Windows-1251 code is above '.'.
+// The core's ExceptionBoxText over QString.
 QString ExceptionBoxText(const QString& message);
 
 class TApplication : public QApplication {

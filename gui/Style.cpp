@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QPainter>
 #include <QStyleOptionGroupBox>
+#include <utility>
 
 TFormStyle::TFormStyle(const QString& base) : QProxyStyle(base) {}
 

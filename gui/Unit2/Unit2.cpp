@@ -13,7 +13,7 @@ TForm2* Form2 = nullptr;
 namespace {
 
 // Only these fixed addresses are ever opened.
-void Open(const char* address) { QDesktopServices::openUrl(QUrl(QString::fromUtf8(address))); }
+void Open(const QString& address) { QDesktopServices::openUrl(QUrl(address)); }
 
 }  // namespace
 
@@ -74,14 +74,14 @@ void TForm2::ShowInFront() {
 }
 
 void TForm2::RxLabel1Click() {
-  Guarded([] { Open(AboutSettings::PageUrl); });
+  Guarded([this] { Open(RxLabel1->Address()); });
 }
 void TForm2::RxLabel4Click() {
-  Guarded([] { Open(AboutSettings::ForumUrl); });
+  Guarded([this] { Open(RxLabel4->Address()); });
 }
 void TForm2::RxLabel6Click() {
-  Guarded([] { Open(AboutSettings::GreetingUrl); });
+  Guarded([this] { Open(RxLabel6->Address()); });
 }
 void TForm2::RxLabel7Click() {
-  Guarded([] { Open(AboutSettings::SiteUrl); });
+  Guarded([this] { Open(RxLabel7->Address()); });
 }
