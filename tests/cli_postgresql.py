@@ -108,6 +108,8 @@ class PostgreSQL(unittest.TestCase):
         examples = [l.strip()[2:] for l in rendered.stdout.decode().splitlines()
                     if l.strip().startswith("$ ") and "psql" in l]
         self.assertGreaterEqual(len(examples), 7)
+        # The examples' own table, whatever another test left in a table of that name.
+        self.psql(["-c", "DROP TABLE IF EXISTS series"])
         for _ in range(2):
             for command in examples:
                 p = subprocess.run(command, shell=True, cwd=self.work, env=self.env,

@@ -3,7 +3,7 @@
 back by a real consumer, Windows-1251 byte for byte, bad input, memory, write
 errors and closed pipes.
 
-    cli_series.py PATH-TO-LARVIKS-SERIES TEST-DATA-DIR [unittest arguments]
+    cli_series.py PATH-TO-LARVIKS-SERIES TEST-DATA-DIR VERSION [unittest arguments]
 """
 import codecs
 import csv

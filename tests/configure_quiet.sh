@@ -4,9 +4,9 @@
 set -eu
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cmake -S "$1" -B "$work" -G Ninja -DBUILD_TESTING=OFF -DLARVIKS_BENCH=OFF >"$work.log" 2>&1 ||
-  { cat "$work.log" >&2; rm -f "$work.log"; echo "FAIL: configuring failed" >&2; exit 1; }
-missing=$(grep -i 'could not find' "$work.log" || true)
-rm -f "$work.log"
+log="$work/configure.log"
+cmake -S "$1" -B "$work" -G Ninja -DBUILD_TESTING=OFF -DLARVIKS_BENCH=OFF >"$log" 2>&1 ||
+  { cat "$log" >&2; echo "FAIL: configuring failed" >&2; exit 1; }
+missing=$(grep -i 'could not find' "$log" || true)
 [ -z "$missing" ] || { echo "FAIL: $missing" >&2; exit 1; }
 echo "configure: quiet"

@@ -49,6 +49,11 @@ kill -0 "$pid" 2>/dev/null || { cat "$work/run.log" >&2; fail "the program ended
 grep -q 'xdg_surface@[0-9]*\.ack_configure' "$work/run.log" ||
   { cat "$work/run.log" >&2; fail "the compositor never configured the main window"; }
 kill -TERM "$pid"
+for _ in $(seq 400); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.05
+done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end after SIGTERM under Weston"
 code=0
 wait "$pid" || code=$?
 pid=""

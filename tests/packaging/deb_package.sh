@@ -111,8 +111,5 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$id.desk
 xprop -id "$window" WM_CLASS | grep -q "\"$wm_class\"\$" ||
   fail "window class $(xprop -id "$window" WM_CLASS) is not StartupWMClass=$wm_class"
 kill -TERM "$pid"
-code=0
-wait "$pid" || code=$?
-pid=""
-expect_eq "exit code after SIGTERM" "$code" "0"
+expect_exit "after SIGTERM"
 echo "deb package: all checks passed"

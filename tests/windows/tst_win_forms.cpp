@@ -2,7 +2,7 @@
 // test cannot read. The update cycle through the real edit controls (its
 // nesting, the write rule, the caret), paste, lists shown from their start,
 // the exception box, the layouts' places, fonts and tab order, and the commands.
-//   tst_win_forms FINAL-STATES.tsv
+//   tst_win_forms FINAL-STATES.tsv [DPI]     (DPI: what the layouts are checked at, 96 unless told)
 #include <windows.h>
 
 #include <cstdio>
