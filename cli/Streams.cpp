@@ -83,13 +83,9 @@ bool Convert(const char* to, const char* from, std::string_view text, std::strin
 
 }  // namespace
 
-std::string ErrorText(int error) {
-  std::string utf8;
-  const char* text = std::strerror(error);
-  return LocaleToUtf8(text, utf8) ? utf8 : std::string(text);
-}
+std::string ErrorText(int error) { return LocaleToUtf8OrAsIs(std::strerror(error)); }
 
-std::string UseEnvironmentLocale() {
+void UseEnvironmentLocale() {
 #ifdef _WIN32
   Codeset = "UTF-8";
 #else
@@ -98,7 +94,6 @@ std::string UseEnvironmentLocale() {
   std::setlocale(LC_MESSAGES, "");
   Codeset = nl_langinfo(CODESET);
 #endif
-  return Codeset;
 }
 
 bool LocaleToUtf8(std::string_view text, std::string& utf8) {
@@ -107,6 +102,11 @@ bool LocaleToUtf8(std::string_view text, std::string& utf8) {
     return true;
   }
   return Convert("UTF-8", Codeset.c_str(), text, utf8);
+}
+
+std::string LocaleToUtf8OrAsIs(std::string_view text) {
+  std::string utf8;
+  return LocaleToUtf8(text, utf8) ? utf8 : std::string(text);
 }
 
 std::string Utf8ToLocale(std::string_view utf8) {

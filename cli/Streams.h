@@ -1,7 +1,7 @@
 // Standard input and output for larviks-series: large buffers, no allocation
 // per line, and a line reader that never holds more than a pair's worth of an
-// over-long line; and the locale's encoding. The program's only calls of the
-// operating system are here, so that a port replaces this file alone.
+// over-long line; and the locale's encoding. The program's calls of the operating
+// system are here (with Windows' own in cli/Windows.cpp).
 #pragma once
 
 #include <cstddef>
@@ -18,13 +18,14 @@ int WriteFully(int fd, std::string_view text);
 std::string ErrorText(int error);
 
 // Takes the character type and the language of messages from the environment
-// (LC_ALL, LC_CTYPE, LC_MESSAGES, LANG) and gives the locale's encoding as the
-// system names it ("UTF-8", "CP1251", "ANSI_X3.4-1968"...).
-std::string UseEnvironmentLocale();
+// (LC_ALL, LC_CTYPE, LC_MESSAGES, LANG), and with them the locale's encoding.
+void UseEnvironmentLocale();
 // Text in the locale's encoding to UTF-8 and back; false where a character
 // has no form in the other. The C locale's ASCII and UTF-8 take UTF-8 as it is.
 bool LocaleToUtf8(std::string_view text, std::string& utf8);
 std::string Utf8ToLocale(std::string_view utf8);
+// For a message: the text in UTF-8, or as it is where it has no UTF-8 form.
+std::string LocaleToUtf8OrAsIs(std::string_view text);
 
 // The folder of the running program, empty when the system cannot say.
 std::string ProgramFolder();
@@ -62,8 +63,8 @@ class TOutput {
 };
 
 // Lines from a file descriptor, without their line feed and one carriage
-// return before it. A line longer than MaxLine bytes is not kept: it comes
-// back empty with TooLong set, once its end has been read.
+// return before it; a Ctrl-Z that ends the input is dropped. A line longer than MaxLine bytes is
+// not kept: it comes back empty with TooLong set, once its end has been read.
 class TLineReader {
  public:
   static constexpr std::size_t MaxLine = 256;

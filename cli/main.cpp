@@ -319,10 +319,7 @@ struct TCommandLine {
 };
 
 // An option's name or value, from the command line, for a message.
-std::string Quoted(std::string_view text) {
-  std::string utf8;
-  return LocaleToUtf8(text, utf8) ? utf8 : std::string(text);
-}
+std::string Quoted(std::string_view text) { return LocaleToUtf8OrAsIs(text); }
 
 // Reads the options; gives the usage error's message, empty when there is none.
 // getopt_long's own messages are off: these are worded as the other messages are.
