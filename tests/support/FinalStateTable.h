@@ -17,8 +17,7 @@ struct TFinalStateRow {
   int Edit3Length = 0;
 };
 
-inline std::vector<TFinalStateRow> ReadFinalStates() {
-  const std::string path = LARVIKS_TEST_DATA "/final_states.tsv";
+inline std::vector<TFinalStateRow> ReadFinalStates(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) throw std::runtime_error("cannot read " + path);
   std::vector<TFinalStateRow> rows;
@@ -42,3 +41,9 @@ inline std::vector<TFinalStateRow> ReadFinalStates() {
   }
   return rows;
 }
+
+#ifdef LARVIKS_TEST_DATA
+inline std::vector<TFinalStateRow> ReadFinalStates() {
+  return ReadFinalStates(LARVIKS_TEST_DATA "/final_states.tsv");
+}
+#endif

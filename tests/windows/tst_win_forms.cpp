@@ -8,15 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "resources/AboutSettings.h"
+#include "tests/support/FinalStateTable.h"
 #include "win/Application.h"
 #include "win/Dpi.h"
 #include "win/FormLayouts.h"
@@ -125,24 +124,14 @@ struct TFinalState {
   long long Length2, Length3;
 };
 
-std::vector<TFinalState> ReadFinalStates(const char* path) {
-  std::ifstream file(path);
+// The shared table, its texts as the W functions take them.
+std::vector<TFinalState> WideFinalStates(const char* path) {
   std::vector<TFinalState> states;
-  std::string line;
-  bool header = true;
-  while (std::getline(file, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    if (header) {
-      header = false;
-      continue;
-    }
-    std::vector<std::wstring> f;
-    std::stringstream fields(line);
-    for (std::string field; std::getline(fields, field, '\t');) f.push_back(WideFromUtf8(field));
-    while (f.size() < 11) f.emplace_back();
-    states.push_back({f[0], f[1], f[4], f[5], f[6], f[8], f[9], f[2] == L"1", f[3] == L"1",
-                      std::stoll(f[7]), std::stoll(f[10])});
-  }
+  for (const TFinalStateRow& r : ReadFinalStates(path))
+    states.push_back({WideFromUtf8(r.Name), WideFromUtf8(r.Typed), WideFromUtf8(r.Edit1),
+                      WideFromUtf8(r.Edit2Start), WideFromUtf8(r.Edit2End),
+                      WideFromUtf8(r.Edit3Start), WideFromUtf8(r.Edit3End), r.Lowercase, r.NoCommas,
+                      r.Edit2Length, r.Edit3Length});
   return states;
 }
 
@@ -460,7 +449,7 @@ int main(int argc, char** argv) {
       {"Layouts", [dpi] { Layouts(dpi); }}};
   if (dpi == 96)
     tests.insert(tests.begin(), {{"FinalStatesThroughTheBoxes",
-                                  [&] { FinalStatesThroughTheBoxes(ReadFinalStates(argv[1])); }},
+                                  [&] { FinalStatesThroughTheBoxes(WideFinalStates(argv[1])); }},
                                  {"PasteAndTyping", PasteAndTyping},
                                  {"ExceptionBox", ExceptionBox},
                                  {"Commands", Commands}});
