@@ -209,6 +209,19 @@ if [ "$mode" = bare ]; then
   start_larviks
   end_by_signal HUP
 
+  # Standard error on a pipe whose reader has gone, and a warning forced (a runtime
+  # folder others may read): the write fails quietly, the window shows, Exit gives 0.
+  mkdir -m 755 "$work/open-runtime"
+  XDG_RUNTIME_DIR="$work/open-runtime" python3 -c 'import os, signal, sys
+signal.signal(signal.SIGPIPE, signal.SIG_DFL)
+read_end, write_end = os.pipe()
+os.close(read_end)
+os.dup2(write_end, 2)
+os.execv(sys.argv[1], sys.argv[1:])' "$larviks" >/dev/null &
+  pid=$!
+  main=$(wait_window "$title_pattern") || fail "with standard error on a closed pipe no window showed"
+  exit_by_alt_x
+
   # Without Qt's translations the program still starts, in English.
   mkdir "$work/no-texts"
   cp "$larviks" "$work/no-texts/larviks"
