@@ -13,15 +13,11 @@
 #include <utility>
 
 #include "gui/Placement.h"
+#include "gui/X11.h"
 
 #ifdef LARVIKS_X11
-#include <xcb/xcb.h>
-
-#include <QtGui/qguiapplication_platform.h>
 #include <QAbstractNativeEventFilter>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <vector>
 #endif
@@ -36,23 +32,6 @@ QRect DeviceRect(const QRect& logical, QPoint origin, double ratio) {
 }
 
 #ifdef LARVIKS_X11
-
-struct FreeReply {
-  void operator()(void* reply) const { std::free(reply); }
-};
-template <class T>
-using Reply = std::unique_ptr<T, FreeReply>;
-
-xcb_connection_t* X11Connection() {
-  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-  const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-      c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-  return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
 
 // The 32-bit values of a window's property of `type`; empty when it has none.
 std::vector<std::uint32_t> Property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
@@ -220,13 +199,19 @@ class TFrameWatch : public QObject, public QAbstractNativeEventFilter {
   }
 
   // Shows the window with the gravity that puts its frame where its client area's
-  // reference point is; taken back once the manager has placed the frame.
+  // reference point is. Qt writes its own gravity as it maps the window, so Qt maps it
+  // inside a holder that the manager does not watch; moved to the root once the hints
+  // say what this frame needs, it is mapped again, and the manager reads them then.
+  // Qt's gravity comes back once the manager has placed the window.
   void ShowWithGravity(TFrameQuery* query, std::uint32_t gravity,
                        const std::function<void()>& show) {
     const xcb_atom_t hints = XCB_ATOM_WM_NORMAL_HINTS;
-    // Qt writes the hints as it maps the window; held, the manager reads them only
-    // once they say what this frame needs.
-    xcb_grab_server(C_);
+    if (Holder_ == XCB_WINDOW_NONE) {
+      Holder_ = xcb_generate_id(C_);
+      xcb_create_window(C_, XCB_COPY_FROM_PARENT, Holder_, Root_, 0, 0, 1, 1, 0,
+                        XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    }
+    xcb_reparent_window(C_, query->Window, Holder_, 0, 0);
     show();
     std::vector<std::uint32_t> values = Property(C_, query->Window, hints, XCB_ATOM_WM_SIZE_HINTS);
     if (values.size() >= HintsSize) {
@@ -236,7 +221,10 @@ class TFrameWatch : public QObject, public QAbstractNativeEventFilter {
       values[HintsGravity] = gravity;
       SetProperty(C_, query->Window, hints, XCB_ATOM_WM_SIZE_HINTS, values);
     }
-    xcb_ungrab_server(C_);
+    // Where Qt put it, in the holder whose origin is the root's; mapped again as it moves.
+    const Reply<xcb_get_geometry_reply_t> at(
+        xcb_get_geometry_reply(C_, xcb_get_geometry(C_, query->Window), nullptr));
+    xcb_reparent_window(C_, query->Window, Root_, at ? at->x : 0, at ? at->y : 0);
     // Once the manager has moved the marker it has placed the window, with this gravity.
     query->GravitySerial = MoveMarker();
   }
@@ -261,7 +249,7 @@ class TFrameWatch : public QObject, public QAbstractNativeEventFilter {
   }
 
   explicit TFrameWatch(xcb_connection_t* c) : QObject(qApp), C_(c) {
-    Root_ = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    Root_ = RootWindow(c);
     Extents = Atom(c, "_NET_FRAME_EXTENTS");
     Marker_ = xcb_generate_id(c);
     const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
@@ -296,6 +284,7 @@ class TFrameWatch : public QObject, public QAbstractNativeEventFilter {
   xcb_window_t Root_ = XCB_WINDOW_NONE;
   xcb_atom_t Extents = XCB_ATOM_NONE;
   xcb_window_t Marker_ = XCB_WINDOW_NONE;
+  xcb_window_t Holder_ = XCB_WINDOW_NONE;  // never mapped: what is mapped inside, no one sees
   std::uint32_t Serial_ = 0;
   std::vector<std::unique_ptr<TFrameQuery>> Queries_;
 };
