@@ -5,12 +5,17 @@
 // afresh at each size on a transparent square, its characters large enough to read
 // at 64 pixels: icons.ico (16, 32, 48 and 64 pixels, beside MAINICON on the window,
 // for window managers that show square icons only) and icon-16.png to icon-256.png
-// for the desktop. The files in resources/ come from this program:
+// for the desktop. The files in resources/ come from this program, a target outside
+// the default build:
 //
-//     g++ -std=c++20 -O2 -o draw_pictures draw_pictures.cpp && ./draw_pictures <dir>
+//     cmake --build --preset default --target draw_pictures
+//     build/default/draw_pictures resources
 //
-// Standard library only, and the output is identical on every run.
+// Qt writes the bitmap and the PNG files; the icon files are put together here, since
+// Qt's writer puts one image in an icon file. The output is identical on every run.
 
+#include <QImage>
+#include <QString>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -338,20 +343,6 @@ void pixelRows(Bytes& b, const Image& img) {
   }
 }
 
-Bytes bmp(const Image& img) {
-  const std::uint32_t rowBytes = (img.width * 3 + 3) / 4 * 4;
-  const std::uint32_t imageBytes = rowBytes * img.height;
-  Bytes b;
-  b.u8('B');
-  b.u8('M');
-  b.u32(14 + 40 + imageBytes);
-  b.u32(0);
-  b.u32(14 + 40);
-  infoHeader(b, img.width, img.height, imageBytes);
-  pixelRows(b, img);
-  return b;
-}
-
 Bytes ico(const Image& img) {
   const std::uint32_t xorBytes = img.width * 3 * img.height;  // 96-byte rows need no padding
   const std::uint32_t andBytes = (img.width + 31) / 32 * 4 * img.height;
@@ -431,209 +422,6 @@ Bytes squareIcons(const std::vector<int>& sizes) {
   return b;
 }
 
-// ---- PNG: zlib's format, written with deflate's fixed Huffman codes over a plain
-// LZ77 search, so that the same pixels always give the same bytes.
-
-class Bits {
- public:
-  std::vector<std::uint8_t> bytes;
-  void put(std::uint32_t value, int count) {  // least significant bit first
-    pending_ |= value << filled_;
-    for (filled_ += count; filled_ >= 8; filled_ -= 8) {
-      bytes.push_back(static_cast<std::uint8_t>(pending_ & 0xFF));
-      pending_ >>= 8;
-    }
-  }
-  void code(std::uint32_t value, int count) {  // Huffman codes: most significant bit first
-    std::uint32_t reversed = 0;
-    for (int i = 0; i < count; ++i) reversed |= ((value >> i) & 1U) << (count - 1 - i);
-    put(reversed, count);
-  }
-  void finish() {
-    if (filled_ > 0) bytes.push_back(static_cast<std::uint8_t>(pending_ & 0xFF));
-    pending_ = 0;
-    filled_ = 0;
-  }
-
- private:
-  std::uint32_t pending_ = 0;
-  int filled_ = 0;
-};
-
-void literalOrLength(Bits& out, unsigned symbol) {
-  if (symbol < 144)
-    out.code(0x30 + symbol, 8);
-  else if (symbol < 256)
-    out.code(0x190 + symbol - 144, 9);
-  else if (symbol < 280)
-    out.code(symbol - 256, 7);
-  else
-    out.code(0xC0 + symbol - 280, 8);
-}
-
-// Symbol, extra bits and their value for a match length (3..258) or a distance (1..32768).
-struct Coded {
-  unsigned symbol;
-  int extraBits;
-  unsigned extra;
-};
-Coded codeLength(unsigned length) {
-  static constexpr unsigned base[] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
-                                      15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
-                                      67, 83, 99, 115, 131, 163, 195, 227, 258};
-  static constexpr int bits[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-  unsigned i = 28;
-  while (base[i] > length) --i;
-  return {257 + i, bits[i], length - base[i]};
-}
-Coded codeDistance(unsigned distance) {
-  static constexpr unsigned base[] = {
-      1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-      193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-  unsigned i = 29;
-  while (base[i] > distance) --i;
-  return {i, static_cast<int>(i < 4 ? 0 : i / 2 - 1), distance - base[i]};
-}
-
-std::vector<std::uint8_t> deflate(const std::vector<std::uint8_t>& data) {
-  constexpr std::size_t kWindow = 32768, kMaxLength = 258, kMinLength = 3, kChain = 64;
-  const std::size_t n = data.size();
-  std::vector<std::ptrdiff_t> head(1 << 15, -1), previous(n, -1);
-  auto hash = [&data](std::size_t i) {
-    return ((unsigned(data[i]) << 10) ^ (unsigned(data[i + 1]) << 5) ^ data[i + 2]) & 0x7FFF;
-  };
-  auto remember = [&](std::size_t i) {
-    if (i + 2 >= n) return;
-    previous[i] = head[hash(i)];
-    head[hash(i)] = static_cast<std::ptrdiff_t>(i);
-  };
-  Bits out;
-  out.put(1, 1);  // the last block
-  out.put(1, 2);  // fixed Huffman codes
-  for (std::size_t i = 0; i < n;) {
-    std::size_t best = 0, distance = 0;
-    if (i + 2 < n) {
-      const std::size_t limit = std::min(kMaxLength, n - i);
-      std::ptrdiff_t at = head[hash(i)];
-      for (std::size_t tries = 0; at >= 0 && tries < kChain && i - at <= kWindow; ++tries) {
-        std::size_t length = 0;
-        while (length < limit && data[at + length] == data[i + length]) ++length;
-        if (length > best) {
-          best = length;
-          distance = i - at;
-        }
-        if (best == limit) break;
-        at = previous[at];
-      }
-    }
-    if (best < kMinLength) {
-      literalOrLength(out, data[i]);
-      remember(i++);
-      continue;
-    }
-    const Coded length = codeLength(static_cast<unsigned>(best));
-    literalOrLength(out, length.symbol);
-    out.put(length.extra, length.extraBits);
-    const Coded far = codeDistance(static_cast<unsigned>(distance));
-    out.code(far.symbol, 5);
-    out.put(far.extra, far.extraBits);
-    for (std::size_t k = 0; k < best; ++k) remember(i++);
-  }
-  literalOrLength(out, 256);  // end of block
-  out.finish();
-  return out.bytes;
-}
-
-std::uint32_t crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
-  crc = ~crc;
-  for (std::size_t i = 0; i < size; ++i) {
-    crc ^= data[i];
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
-  }
-  return ~crc;
-}
-
-std::uint32_t adler32(const std::vector<std::uint8_t>& data) {
-  std::uint32_t a = 1, b = 0;
-  for (std::uint8_t v : data) {
-    a = (a + v) % 65521;
-    b = (b + a) % 65521;
-  }
-  return (b << 16) | a;
-}
-
-void bigEndian(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
-}
-
-void chunk(Bytes& png, const char* type, const std::vector<std::uint8_t>& body) {
-  std::vector<std::uint8_t> typed(type, type + 4);
-  typed.insert(typed.end(), body.begin(), body.end());
-  bigEndian(png.data, static_cast<std::uint32_t>(body.size()));
-  png.data.insert(png.data.end(), typed.begin(), typed.end());
-  bigEndian(png.data, crc32(typed.data(), typed.size()));
-}
-
-std::uint8_t paeth(int left, int up, int upLeft) {
-  const int p = left + up - upLeft;
-  const int pa = std::abs(p - left), pb = std::abs(p - up), pc = std::abs(p - upLeft);
-  return static_cast<std::uint8_t>(pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft);
-}
-
-// Each row under the filter whose output adds up smallest, the usual choice.
-std::vector<std::uint8_t> filtered(const std::vector<std::uint8_t>& rgba, int width, int height) {
-  const std::size_t stride = static_cast<std::size_t>(width) * 4;
-  std::vector<std::uint8_t> out;
-  std::vector<std::uint8_t> zero(stride, 0);
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* row = &rgba[y * stride];
-    const std::uint8_t* up = y > 0 ? &rgba[(y - 1) * stride] : zero.data();
-    std::vector<std::uint8_t> best;
-    long bestCost = -1;
-    for (std::uint8_t type = 0; type < 5; ++type) {
-      std::vector<std::uint8_t> line{type};
-      long cost = 0;
-      for (std::size_t i = 0; i < stride; ++i) {
-        const int left = i >= 4 ? row[i - 4] : 0, upLeft = i >= 4 ? up[i - 4] : 0;
-        const int predicted = type == 0   ? 0
-                              : type == 1 ? left
-                              : type == 2 ? up[i]
-                              : type == 3 ? (left + up[i]) / 2
-                                          : paeth(left, up[i], upLeft);
-        const auto v = static_cast<std::uint8_t>(row[i] - predicted);
-        line.push_back(v);
-        cost += v < 128 ? v : 256 - v;
-      }
-      if (bestCost < 0 || cost < bestCost) {
-        bestCost = cost;
-        best = line;
-      }
-    }
-    out.insert(out.end(), best.begin(), best.end());
-  }
-  return out;
-}
-
-Bytes png(const std::vector<std::uint8_t>& rgba, int size) {
-  Bytes b;
-  for (unsigned v : {0x89U, 0x50U, 0x4EU, 0x47U, 0x0DU, 0x0AU, 0x1AU, 0x0AU})
-    b.u8(v);  // \x89PNG\r\n\x1A\n
-  std::vector<std::uint8_t> header;
-  bigEndian(header, static_cast<std::uint32_t>(size));
-  bigEndian(header, static_cast<std::uint32_t>(size));
-  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits a channel, RGBA, not interlaced
-  chunk(b, "IHDR", header);
-  const std::vector<std::uint8_t> raw = filtered(rgba, size, size);
-  std::vector<std::uint8_t> zlib{0x78, 0x01};
-  const std::vector<std::uint8_t> packed = deflate(raw);
-  zlib.insert(zlib.end(), packed.begin(), packed.end());
-  bigEndian(zlib, adler32(raw));
-  chunk(b, "IDAT", zlib);
-  chunk(b, "IEND", {});
-  return b;
-}
-
 std::vector<std::uint8_t> renderIcon(int size) {
   const Plate p = iconPlate(size);
   std::vector<std::uint8_t> rgba;
@@ -658,6 +446,30 @@ std::vector<std::uint8_t> renderIcon(int size) {
   return rgba;
 }
 
+// The picture, and an icon of `size`, as Qt's images.
+QImage qtImage(const Image& img) {
+  QImage out(img.width, img.height, QImage::Format_RGB32);
+  out.setDotsPerMeterX(2835);  // 72 dots per inch, as the bitmap has always said
+  out.setDotsPerMeterY(2835);
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      const Rgb& c = img.at(x, y);
+      out.setPixel(x, y, qRgb(channel(c.r), channel(c.g), channel(c.b)));
+    }
+  return out;
+}
+
+QImage qtIcon(int size) {
+  const std::vector<std::uint8_t> rgba = renderIcon(size);
+  QImage out(size, size, QImage::Format_ARGB32);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+      out.setPixel(x, y, qRgba(p[0], p[1], p[2], p[3]));
+    }
+  return out;
+}
+
 bool save(const std::string& path, const Bytes& b) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(b.data.data()),
@@ -677,11 +489,13 @@ int main(int argc, char** argv) {
   // The icon is the plate's face out to its white frame, squeezed to the icon's shape.
   const Image icon = reduce(picture, kPlateLeft + 2, kPlateTop + 2, kPlateRight - 2,
                             kPlateBottom - 2, kIconWidth, kIconHeight);
-  bool saved = save(dir + "/Image1.bmp", bmp(picture)) && save(dir + "/MAINICON.ico", ico(icon)) &&
+  bool saved = qtImage(picture).save(QString::fromStdString(dir + "/Image1.bmp"), "BMP") &&
+               save(dir + "/MAINICON.ico", ico(icon)) &&
                save(dir + "/icons.ico", squareIcons({16, 32, 48, 64}));
   for (int size : {16, 32, 48, 64, 128, 256})
     saved =
-        saved && save(dir + "/icon-" + std::to_string(size) + ".png", png(renderIcon(size), size));
+        saved && qtIcon(size).save(
+                     QString::fromStdString(dir + "/icon-" + std::to_string(size) + ".png"), "PNG");
   if (!saved) {
     std::fprintf(stderr, "%s: cannot write into %s\n", argv[0], dir.c_str());
     return 1;
