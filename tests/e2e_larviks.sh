@@ -25,26 +25,10 @@ map_cyrillic_keys
 
 stand_in_browser
 
-clipboard() { xclip -o -selection clipboard 2>/dev/null; }
-not_clipboard() { [ "$(clipboard)" != "$1" ]; }
 selection_is() { [ "$(xclip -o -selection primary 2>/dev/null)" = "$1" ]; }
 # What the test's clipboard owner has said; a window that no longer exists.
 owner_says() { grep -q "^$1" "$work/owner.log"; }
 gone() { ! xwininfo -id "$1" >/dev/null 2>&1; }
-# Presses the keys, then prints what the clipboard holds once it no longer holds $1:
-# what the keys copied, however long the program takes.
-copied_over() {
-  _before=$1
-  shift
-  xdotool key --delay 40 "$@"
-  within not_clipboard "$_before" || { echo "(nothing copied)"; return 0; }
-  clipboard
-}
-# The same from an empty clipboard.
-copy_of() {
-  printf '' | xclip -selection clipboard
-  copied_over "" "$@"
-}
 # The list of state series for a pair, as the program writes it.
 state_list() {
   _list=""
@@ -268,18 +252,7 @@ fi
 # ---- Under a window manager.
 
 start_wm "$mode" "$work" || fail "$mode did not start"
-screen=$(xwininfo -root | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w, h }')
-screen_width=${screen% *}
-screen_height=${screen#* }
-# The work area, the screen without the manager's panels: read once the manager has
-# framed a window, by when it has set its panels up.
-read_room() {
-  # shellcheck disable=SC2046
-  set -- $(xprop -root _NET_WORKAREA | sed -n 's/.*= //p' | tr ',' ' ') 0 0 "$screen_width" \
-    "$screen_height"
-  room_right=$(($1 + $3))
-  room_bottom=$(($2 + $4))
-}
+read_screen
 
 # The frame ($1..$4) lies inside the work area.
 inside() { [ "$1" -ge 0 ] && [ "$2" -ge 0 ] && [ $(($1 + $3)) -le "$room_right" ] &&

@@ -19,19 +19,7 @@ begin_session
 start_xvfb "$work"
 map_cyrillic_keys
 start_wm "$wm" "$work" || fail "$wm did not start"
-screen=$(xwininfo -root | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w, h }')
-width=${screen% *}
-height=${screen#* }
-# The work area, the screen without the manager's panels: read once the manager has
-# framed a window, by when it has set its panels up.
-read_room() {
-  # shellcheck disable=SC2046
-  set -- $(xprop -root _NET_WORKAREA | sed -n 's/.*= //p' | tr ',' ' ') 0 0 "$width" "$height"
-  room_left=$1
-  room_top=$2
-  room_right=$(($1 + $3))
-  room_bottom=$(($2 + $4))
-}
+read_screen
 
 misses=0
 miss() {
@@ -59,8 +47,8 @@ while [ "$run" -le "$runs" ]; do
     read_room
     # shellcheck disable=SC2046
     set -- $(frame_of "$main")
-    centred "$width" "$1" "$3" "$room_left" "$room_right" || miss "main window frame $* across"
-    centred "$height" "$2" "$4" "$room_top" "$room_bottom" || miss "main window frame $* down"
+    centred "$screen_width" "$1" "$3" "$room_left" "$room_right" || miss "main window frame $* across"
+    centred "$screen_height" "$2" "$4" "$room_top" "$room_bottom" || miss "main window frame $* down"
 
     xdotool windowactivate --sync "$main"
     xdotool key --delay 60 alt+Cyrillic_pe

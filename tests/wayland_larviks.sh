@@ -16,10 +16,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# Its waits and messages; it starts no X server.
+. "$(dirname "$0")/../scripts/lib/xvfb.sh"
 
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=wayland-larviks QT_QPA_PLATFORM=wayland
@@ -27,11 +25,9 @@ unset DISPLAY
 weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 \
   >"$work/weston.log" 2>&1 &
 weston_pid=$!
-for _ in $(seq 200); do
-  [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break
-  kill -0 "$weston_pid" 2>/dev/null || { cat "$work/weston.log" >&2; fail "weston did not start"; }
-  sleep 0.05
-done
+socket_or_end() { [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || ended "$weston_pid"; }
+wait_until 10 socket_or_end || true
+ended "$weston_pid" && { cat "$work/weston.log" >&2; fail "weston did not start"; }
 [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || fail "weston made no socket"
 
 "$test_program" || fail "the forms under Weston"
@@ -40,20 +36,13 @@ done
 # acknowledging the compositor's first configure), then a terminate request.
 WAYLAND_DEBUG=client QT_LOGGING_RULES="qt.qpa.wayland*=false" "$larviks" >"$work/run.log" 2>&1 &
 pid=$!
-for _ in $(seq 400); do
-  grep -q 'xdg_surface@[0-9]*\.ack_configure' "$work/run.log" && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.05
-done
-kill -0 "$pid" 2>/dev/null || { cat "$work/run.log" >&2; fail "the program ended by itself under Weston"; }
+configured_or_ended() { grep -q 'xdg_surface@[0-9]*\.ack_configure' "$work/run.log" || ended "$pid"; }
+wait_until 20 configured_or_ended || true
+ended "$pid" && { cat "$work/run.log" >&2; fail "the program ended by itself under Weston"; }
 grep -q 'xdg_surface@[0-9]*\.ack_configure' "$work/run.log" ||
   { cat "$work/run.log" >&2; fail "the compositor never configured the main window"; }
 kill -TERM "$pid"
-for _ in $(seq 400); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.05
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end after SIGTERM under Weston"
+wait_until 20 ended "$pid" || fail "the program did not end after SIGTERM under Weston"
 code=0
 wait "$pid" || code=$?
 pid=""

@@ -11,9 +11,18 @@
 #   start_openbox DIR  the same for openbox
 #   map_cyrillic_keys  gives every Cyrillic letter a key of its own, so that
 #                    xdotool types it without remapping a key as it goes
-#   within CMD...    runs CMD until it succeeds, for up to 5 s
+#   within CMD...    runs CMD until it succeeds, for up to $patience s (default 5)
+#   wait_until S CMD...  the same for up to S seconds
+#   ended PID        whether the process has ended
 #   frame_of WINDOW  "x y width height" of the window manager's frame around it
 #                    (framed WINDOW: whether the manager has said what it is)
+#   read_screen      the screen's size: $screen_width, $screen_height
+#   read_room        the work area (the screen without the manager's panels):
+#                    $room_left, $room_top, $room_right, $room_bottom
+#   clipboard        what the clipboard holds
+#   copied_over TEXT KEY...  presses the keys, then prints what the clipboard
+#                    holds once it no longer holds TEXT
+#   copy_of KEY...   the same from an empty clipboard
 #   stand_in_browser   records the addresses the program opens in $work/opened
 #   expect_exit WHAT   waits up to 20 s for $pid to end, with exit code 0
 
@@ -148,13 +157,52 @@ wait_window() {
   return 1
 }
 
-# Runs the command until it succeeds, for up to 5 s.
-within() {
-  for _ in $(seq 100); do
+# Runs the command until it succeeds, for up to $1 seconds.
+wait_until() {
+  _tries=$(($1 * 20))
+  shift
+  for _ in $(seq "$_tries"); do
     "$@" && return 0
     sleep 0.05
   done
   return 1
+}
+within() { wait_until "${patience:-5}" "$@"; }
+ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# The screen's size, and the work area: read the latter once the manager has framed
+# a window, by when it has set its panels up.
+# shellcheck disable=SC2034 # the caller's
+read_screen() {
+  # shellcheck disable=SC2046
+  set -- $(xwininfo -root | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w, h }')
+  screen_width=$1
+  screen_height=$2
+}
+# shellcheck disable=SC2034 # the caller's
+read_room() {
+  # shellcheck disable=SC2046
+  set -- $(xprop -root _NET_WORKAREA | sed -n 's/.*= //p' | tr ',' ' ') 0 0 "$screen_width" \
+    "$screen_height"
+  room_left=$1
+  room_top=$2
+  room_right=$(($1 + $3))
+  room_bottom=$(($2 + $4))
+}
+
+# What the clipboard holds; what keys copy into it, however long the program takes.
+clipboard() { xclip -o -selection clipboard 2>/dev/null; }
+not_clipboard() { [ "$(clipboard)" != "$1" ]; }
+copied_over() {
+  _before=$1
+  shift
+  xdotool key --delay 40 "$@"
+  within not_clipboard "$_before" || { echo "(nothing copied)"; return 0; }
+  clipboard
+}
+copy_of() {
+  printf '' | xclip -selection clipboard
+  copied_over "" "$@"
 }
 
 # "x y width height" of a window's client area, and of its frame around it (once the
@@ -187,11 +235,7 @@ EOS
 # Waits up to 20 s for the program in $pid to end and expects exit code 0; $1
 # says after what.
 expect_exit() {
-  for _ in $(seq 400); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -0 "$pid" 2>/dev/null && fail "$1: the program did not end"
+  wait_until 20 ended "$pid" || fail "$1: the program did not end"
   _code=0
   wait "$pid" || _code=$?
   pid=""

@@ -12,8 +12,8 @@ linux=$3
 python=$4
 # shellcheck source=scripts/lib/xvfb.sh
 . "$source_dir/scripts/lib/xvfb.sh"
-# shellcheck source=tests/windows/wine.sh
-. "$source_dir/tests/windows/wine.sh"
+# shellcheck source=scripts/lib/wine.sh
+. "$source_dir/scripts/lib/wine.sh"
 begin_wine_session
 # Wine's own messages would mix with the program's on standard error.
 export WINEDEBUG=-all

@@ -13,8 +13,8 @@ title_pattern="Ларвикс $(echo "$version" | sed 's/\./\\./g')"
 about_pattern="О программе\.\.\."
 # shellcheck source=scripts/lib/xvfb.sh
 . "$source_dir/scripts/lib/xvfb.sh"
-# shellcheck source=tests/windows/wine.sh
-. "$source_dir/tests/windows/wine.sh"
+# shellcheck source=scripts/lib/wine.sh
+. "$source_dir/scripts/lib/wine.sh"
 
 begin_wine_session
 
@@ -148,7 +148,7 @@ xwininfo -id "$about" | grep -q 'IsViewable' || fail "Escape hid the About windo
 # The site link (RxLabel7 at 58, 142 in GroupBox1 at 2, 0) opens its address once a click.
 xdotool windowactivate --sync "$about"
 xdotool mousemove --window "$about" 66 148 click 1
-for _ in $(seq 200); do [ -s "$work/opened" ] && break; sleep 0.05; done
+wait_until 10 test -s "$work/opened" || true
 expect_eq "opened addresses" "$(cat "$work/opened")" "$site_url"
 
 # Alt+х ends the program, About showing and all, with exit code 0.

@@ -12,8 +12,8 @@ version=$4
 shift 4
 # shellcheck source=scripts/lib/xvfb.sh
 . "$source_dir/scripts/lib/xvfb.sh"
-# shellcheck source=tests/windows/wine.sh
-. "$source_dir/tests/windows/wine.sh"
+# shellcheck source=scripts/lib/wine.sh
+. "$source_dir/scripts/lib/wine.sh"
 
 begin_wine_session
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Larviks'
@@ -47,7 +47,7 @@ expect_exit "the installed program"
 # The uninstaller runs from a copy of itself, which removes the folder at last.
 "$WINE" 'C:\Program Files\Larviks\uninstall.exe' /S >>"$work/wine.log" 2>&1 ||
   fail "the silent uninstall failed"
-for _ in $(seq 400); do [ -e "$dir" ] || break; sleep 0.05; done
+wait_until 20 test ! -e "$dir" || true
 [ -e "$dir" ] && fail "left after uninstalling: $(cd "$dir" && find . -type f)"
 [ -e "$link" ] && fail "the Start-menu entry is left after uninstalling"
 "$WINE" reg query "$key" >"$work/reg" 2>&1 && fail "the Apps & features entry is left"

@@ -7,7 +7,7 @@ source_dir=$1
 shift
 # shellcheck source=scripts/lib/xvfb.sh
 . "$source_dir/scripts/lib/xvfb.sh"
-# shellcheck source=tests/windows/wine.sh
-. "$source_dir/tests/windows/wine.sh"
+# shellcheck source=scripts/lib/wine.sh
+. "$source_dir/scripts/lib/wine.sh"
 begin_wine_session
 "$WINE" "$@"

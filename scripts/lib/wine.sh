@@ -1,19 +1,26 @@
 # shellcheck shell=sh
 # shellcheck disable=SC2154 # $work and $pid are scripts/lib/xvfb.sh's, sourced first
-# Sourced by the Windows tests, after scripts/lib/xvfb.sh: the test prefix that
-# the windows_prefix fixture made (wine_prefix.sh), and a session on an X
-# server of its own under openbox with the Russian keyboard, so that typed
-# Cyrillic reaches wine as it reaches a Windows program.
-#   WINE, WINESERVER, WINEPREFIX   set by the test's environment (CMake)
+# Sourced by the Windows tests and scripts, after scripts/lib/xvfb.sh: a session on
+# an X server of its own under openbox with the Russian keyboard, so that typed
+# Cyrillic reaches wine as it reaches a Windows program, in the test prefix that the
+# windows_prefix fixture made (tests/windows/wine_prefix.sh) or a scratch one.
+#   WINE, WINESERVER, WINEPREFIX   set by the test's environment (CMake); WINE and
+#                        WINESERVER default to Debian's
 #   begin_wine_session   begin_session, Xvfb, openbox, setxkbmap ru, a stand-in
 #                        browser that records every address in $work/opened;
 #                        on exit every wine process of the prefix is ended first
+#   scratch_prefix       a fresh prefix in $work, set up as the tests' is
 #   run_exe FILE ARG...  starts a Windows program in the background: $pid
 #   copy_with KEY...     the keys that select a box's text, then Ctrl+Insert;
 #                        prints what the clipboard then holds
 #   wait_exe_window      wait_window (scripts/lib/xvfb.sh), up to a minute
 
-
+WINE=${WINE:-$(command -v wine64 || echo /usr/lib/wine/wine64)}
+WINESERVER=${WINESERVER:-$(command -v wineserver || echo /usr/lib/wine/wineserver)}
+export WINE WINESERVER
+# A wine program answers slower than a native one: what within (xvfb.sh) waits.
+# shellcheck disable=SC2034
+patience=10
 export WINEDEBUG=err+all,fixme-all
 # No Mono or Gecko installers, and no menu entries written into the real $HOME.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
@@ -47,22 +54,18 @@ run_exe() {
   pid=$!
 }
 
-
-
 # The clipboard first holds a text no box can, so that what comes back is new.
 copy_with() {
   _mark="nothing copied $$ $(date +%s%N)"
   printf '%s' "$_mark" | xclip -selection clipboard -i
-  xdotool key --delay 40 "$@" ctrl+Insert
-  for _ in $(seq 200); do
-    _got=$(xclip -o -selection clipboard 2>/dev/null || true)
-    if [ "$_got" != "$_mark" ]; then
-      printf '%s\n' "$_got"
-      return 0
-    fi
-    sleep 0.05
-  done
-  fail "nothing came to the clipboard after: $*"
+  _got=$(copied_over "$_mark" "$@" ctrl+Insert)
+  [ "$_got" != "(nothing copied)" ] || fail "nothing came to the clipboard after: $*"
+  printf '%s\n' "$_got"
+}
+
+scratch_prefix() {
+  export WINEPREFIX="$work/prefix"
+  "$source_dir/tests/windows/wine_prefix.sh" setup
 }
 
 # wait_window with a minute's patience: a wine program's first start in a
