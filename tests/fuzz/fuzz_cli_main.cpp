@@ -41,12 +41,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   for (int k = 0; k < *argc; ++k) {
     std::string argument = (*argv)[k];
     if (k > 0 && !argument.empty() && argument[0] != '-' && argument[0] != '/')
-      argument = std::string(here) + "/" + argument;
+      argument.insert(0, std::string(here) + "/");
     prefixGiven = prefixGiven || argument.rfind("-artifact_prefix=", 0) == 0;
     given.push_back(argument);
   }
   if (!prefixGiven) given.push_back(std::string("-artifact_prefix=") + here + "/");
   static std::vector<char*> pointers;
+  pointers.reserve(given.size() + 1);
   for (std::string& argument : given) pointers.push_back(argument.data());
   pointers.push_back(nullptr);
   *argc = static_cast<int>(given.size());
@@ -80,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   setenv("LC_ALL", locale, 1);
   std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   optind = 0;  // getopt_long starts afresh, as in a new process
