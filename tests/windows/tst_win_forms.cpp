@@ -42,7 +42,7 @@ std::string Text(HWND window) { return Utf8(WindowText(window)); }
 
 int TestDpi() {
   const char* dpi = std::getenv("LARVIKS_TEST_DPI");
-  return dpi ? std::atoi(dpi) : 96;
+  return dpi ? static_cast<int>(std::strtol(dpi, nullptr, 10)) : 96;
 }
 
 // The main form with the native change notices of Edit1 counted: the box sends
