@@ -1,4 +1,5 @@
 #!/bin/sh
+# shellcheck disable=SC2046,SC2086 # the regions: a word each, split on purpose
 # larviks.exe in the normal colour scheme and in a high-contrast one set in the
 # test prefix's registry (put back afterwards): screenshots of both windows
 # kept in SHOTS-DIR, and the contrast of the group boxes' captions and of the
@@ -7,7 +8,6 @@
 # the hot-track colour) and no shadow that smears them.
 #   high_contrast.sh SOURCE-DIR LARVIKS.EXE VERSION SHOTS-DIR
 set -eu
-# shellcheck disable=SC2046,SC2086 # the regions: one word each, split on purpose
 source_dir=$1
 exe=$2
 version=$3
