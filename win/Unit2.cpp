@@ -1,6 +1,7 @@
 #include "win/Unit2.h"
 
-#include <utility>
+#include <cstddef>
+#include <string_view>
 
 #include "resources/AboutSettings.h"
 #include "win/FormLayouts.h"
@@ -10,6 +11,24 @@ namespace L = TForm2Layout;
 
 TForm2* Form2 = nullptr;
 
+namespace {
+
+// The layout's control of that name, or -1.
+int Named(std::string_view name) {
+  for (std::size_t i = 0; i < L::Form.Controls.size(); ++i)
+    if (L::Form.Controls[i].Name == name) return int(i);
+  return -1;
+}
+
+// The address a link label opens, from the settings.
+const char* AddressOf(int control) {
+  for (const AboutSettings::TLabelSetting& setting : AboutSettings::Labels)
+    if (Named(setting.Label) == control && setting.Address) return setting.Address;
+  return "";
+}
+
+}  // namespace
+
 TForm2::TForm2(IFormHost& host) : TForm(host) {
   // A dialog's fixed border with the close box only, no icon; at its designed place.
   Create(L::Form, L"TForm2", WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, nullptr, false,
@@ -18,12 +37,9 @@ TForm2::TForm2(IFormHost& host) : TForm(host) {
 
 // The settings' texts; the labels fit themselves to them.
 void TForm2::Built() {
-  const std::pair<int, const char*> settings[] = {{L::Label2, AboutSettings::CreditLine},
-                                                  {L::RxLabel1, AboutSettings::PageUrl},
-                                                  {L::RxLabel4, AboutSettings::ForumName},
-                                                  {L::RxLabel6, AboutSettings::GreetingName},
-                                                  {L::RxLabel7, AboutSettings::SiteName}};
-  for (const auto& [control, text] : settings) SetText(control, WideFromUtf8(text));
+  for (const AboutSettings::TLabelSetting& setting : AboutSettings::Labels)
+    if (const int control = Named(setting.Label); control >= 0)
+      SetText(control, WideFromUtf8(setting.Text));
 }
 
 void TForm2::Command(int index, int code) {
@@ -57,7 +73,7 @@ TForm2::~TForm2() {
 void TForm2::Close() { ShowWindow(Handle(), SW_HIDE); }
 
 void TForm2::Button1Click() { Close(); }
-void TForm2::RxLabel1Click() { Host_.Open(WideFromUtf8(AboutSettings::PageUrl)); }
-void TForm2::RxLabel4Click() { Host_.Open(WideFromUtf8(AboutSettings::ForumUrl)); }
-void TForm2::RxLabel6Click() { Host_.Open(WideFromUtf8(AboutSettings::GreetingUrl)); }
-void TForm2::RxLabel7Click() { Host_.Open(WideFromUtf8(AboutSettings::SiteUrl)); }
+void TForm2::RxLabel1Click() { Host_.Open(WideFromUtf8(AddressOf(L::RxLabel1))); }
+void TForm2::RxLabel4Click() { Host_.Open(WideFromUtf8(AddressOf(L::RxLabel4))); }
+void TForm2::RxLabel6Click() { Host_.Open(WideFromUtf8(AddressOf(L::RxLabel6))); }
+void TForm2::RxLabel7Click() { Host_.Open(WideFromUtf8(AddressOf(L::RxLabel7))); }
