@@ -42,12 +42,37 @@ std::string_view ListAfter(TFormat format, TSeriesOptions options, std::string_v
 
 // The table that SQL writes into; its columns are CSV's and TSV's, and the
 // key lets a second run over the same pairs add nothing.
-constexpr std::string_view SqlHeader =
-    "BEGIN;\n"
+constexpr std::string_view SqlTable =
     "CREATE TABLE IF NOT EXISTS series (pair TEXT NOT NULL, prefix TEXT NOT NULL, "
     "kind TEXT NOT NULL, series TEXT NOT NULL, PRIMARY KEY (pair, kind, series));\n";
-constexpr std::string_view SqlInsert = "INSERT INTO series (pair, prefix, kind, series) VALUES";
-constexpr std::string_view SqlInsertEnd = "ON CONFLICT DO NOTHING;";
+constexpr std::string_view SqlColumns = "INTO series (pair, prefix, kind, series) VALUES";
+
+// What each dialect writes before the rows, and how its INSERT begins and ends.
+struct TSqlForm {
+  std::string_view Header, Insert, InsertEnd;
+};
+TSqlForm SqlForm(TSqlDialect dialect) {
+  switch (dialect) {
+    case TSqlDialect::PostgreSql:
+      // The script's encoding stated, whatever the database's and the client's locale.
+      return {"SET client_encoding = 'UTF8';\nSET standard_conforming_strings = on;\nBEGIN;\n",
+              "INSERT ", "\nON CONFLICT DO NOTHING;"};
+    case TSqlDialect::Sqlite:
+      return {"BEGIN;\n", "INSERT OR IGNORE ", ";"};
+    case TSqlDialect::MySql:
+      // An index takes no TEXT column, and the binary collation keeps МО and Мо
+      // apart; CREATE TABLE commits by itself, so it comes before the transaction.
+      return {"SET NAMES utf8mb4;\n"
+              "CREATE TABLE IF NOT EXISTS series (pair VARCHAR(2) NOT NULL, "
+              "prefix VARCHAR(2) NOT NULL, kind VARCHAR(7) NOT NULL, series VARCHAR(3) NOT NULL, "
+              "PRIMARY KEY (pair, kind, series)) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin;\n"
+              "BEGIN;\n",
+              "INSERT IGNORE ", ";"};
+    case TSqlDialect::Standard:
+      break;
+  }
+  return {"BEGIN;\n", "INSERT ", "\nON CONFLICT DO NOTHING;"};
+}
 
 }  // namespace
 
@@ -68,7 +93,11 @@ TSeriesWriter::TSeriesWriter(TOutput& output, TFormat format, TEncoding encoding
 
 void TSeriesWriter::WriteHeader() {
   if (Format_ == TFormat::Sql) {
-    for (const char c : SqlHeader) c == '\n' ? Output_.Write(LineEnd_) : Output_.Write({&c, 1});
+    const auto write = [&](std::string_view text) {
+      for (const char c : text) c == '\n' ? Output_.Write(LineEnd_) : Output_.Write({&c, 1});
+    };
+    write(SqlForm(Layout_.Dialect).Header);
+    if (Layout_.Dialect != TSqlDialect::MySql) write(SqlTable);
     return;
   }
   if (!Layout_.Header) return;
@@ -92,7 +121,8 @@ bool TSeriesWriter::Plain(std::string_view pair) const {
     case TFormat::Tsv:
       return pair.find_first_of("\\\t\r\n") == std::string_view::npos;
     case TFormat::Sql:
-      return pair.find('\'') == std::string_view::npos;
+      return pair.find_first_of(Layout_.Dialect == TSqlDialect::MySql ? "'\\" : "'") ==
+             std::string_view::npos;
     case TFormat::Json:
       return Encoding_ == TEncoding::Utf8 && std::ranges::none_of(pair, [](char c) {
                return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
@@ -188,9 +218,11 @@ char* TSeriesWriter::PutEntryField(char* out, const TSeriesEntries& entries, std
 }
 
 // RFC 4180: a field holding a quote, a comma or a line break is quoted, and
-// its quotes are doubled.
+// its quotes are doubled. An empty field is quoted too: PostgreSQL reads an
+// unquoted one as NULL.
 char* TSeriesWriter::PutCsvField(char* out, std::string_view bytes) const {
-  if (bytes.find_first_of("\",\r\n") == std::string_view::npos) return PutText(out, bytes);
+  if (!bytes.empty() && bytes.find_first_of("\",\r\n") == std::string_view::npos)
+    return PutText(out, bytes);
   *out++ = '"';
   for (const char c : bytes) {
     if (c == '"') *out++ = '"';
@@ -218,6 +250,20 @@ char* TSeriesWriter::PutTsvField(char* out, std::string_view bytes) const {
 // An SQL string literal: in single quotes, each quote doubled. Backslashes
 // are plain characters in standard SQL, as SQLite and PostgreSQL read it.
 char* TSeriesWriter::PutSqlString(char* out, std::string_view bytes) const {
+  // MySQL reads a backslash as an escape unless its sql_mode says otherwise:
+  // a text that holds one is written in hexadecimal, the same in either mode.
+  if (Layout_.Dialect == TSqlDialect::MySql && bytes.find('\\') != std::string_view::npos) {
+    std::array<char, 64> utf8{};
+    const char* end = PutText(utf8.data(), bytes);
+    out = Put(out, "_utf8mb4 X'");
+    for (const char* c = utf8.data(); c != end; ++c) {
+      constexpr std::string_view Digits = "0123456789ABCDEF";
+      *out++ = Digits[static_cast<unsigned char>(*c) >> 4];
+      *out++ = Digits[static_cast<unsigned char>(*c) & 0xF];
+    }
+    *out++ = '\'';
+    return out;
+  }
   *out++ = '\'';
   for (const char c : bytes) {
     if (c == '\'') *out++ = '\'';
@@ -266,7 +312,8 @@ char* TSeriesWriter::PutRows(char* out, std::string_view pair, std::string_view 
   char* e = Put(endBytes.data(), quoteEntries ? "')," : sql ? ")," : "");
   e = Put(e, LineEnd_);
   const std::string_view end(endBytes.data(), static_cast<std::size_t>(e - endBytes.data()));
-  if (sql) out = Put(Put(out, SqlInsert), LineEnd_);
+  const TSqlForm form = SqlForm(Layout_.Dialect);
+  if (sql) out = Put(Put(Put(out, form.Insert), SqlColumns), LineEnd_);
   for (const TSeriesEntries* entries : {&state, &priv}) {
     const bool isState = entries == &state;
     if (!Writes(isState ? TKind::State : TKind::Private)) continue;
@@ -292,7 +339,8 @@ char* TSeriesWriter::PutRows(char* out, std::string_view pair, std::string_view 
   }
   if (sql) {
     out -= 1 + LineEnd_.size();  // the last row's comma and line end
-    out = Put(Put(Put(out, LineEnd_), SqlInsertEnd), LineEnd_);
+    for (const char c : form.InsertEnd) out = c == '\n' ? Put(out, LineEnd_) : Put(out, {&c, 1});
+    out = Put(out, LineEnd_);
   }
   return out;
 }

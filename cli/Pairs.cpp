@@ -128,7 +128,9 @@ TVerdict CheckPair(std::string_view text, TEncoding encoding, bool anyPair, TPai
   const auto at = [&](std::size_t i) { return i + 1; };
   for (std::size_t i = first; i < last; ++i) {
     if (Control(chars[i])) {
-      verdict = {TRejection::Control, at(i), last - first, chars[i]};
+      // The codec keeps 0x98 as U+0098, but it is no character of the code page.
+      const bool none = encoding == TEncoding::Windows1251 && chars[i] == 0x98;
+      verdict = {none ? TRejection::No1251Char : TRejection::Control, at(i), last - first, chars[i]};
       return verdict;
     }
   }
@@ -172,6 +174,11 @@ std::string Explain(const TVerdict& v) {
       return Tr(
           "a UTF-16 byte-order mark: the input is UTF-16, convert it first "
           "(iconv -f UTF-16 -t UTF-8)");
+    case TRejection::Utf8Bom:
+      return Tr("a UTF-8 byte-order mark: the input is UTF-8, leave out -e windows-1251");
+    case TRejection::No1251Char:
+      return Format(Tr("character %s is byte 0x98, which is no character of Windows-1251"),
+                    {position});
     case TRejection::InvalidUtf8:
       return Format(Tr("invalid UTF-8 at byte %s"), {position});
     case TRejection::TooLong:

@@ -17,10 +17,12 @@ enum class TRejection : unsigned char {
   None,
   Blank,          // nothing but spaces and tabs: a blank line, skipped
   Utf16,          // the first line starts with a UTF-16 byte-order mark
+  Utf8Bom,        // a UTF-8 byte-order mark read as Windows-1251
   InvalidUtf8,    // Position: the byte
   TooLong,        // over TLineReader::MaxLine bytes, never kept
   Length,         // Length characters; Position and Character: the first that is no letter, if any
   Control,        // Position and Character: the first control character
+  No1251Char,     // Position: byte 0x98, which is no character of Windows-1251
   NoWindows1251,  // --any-pair: a character that the code page lacks
   Latin,          // a Latin letter that looks like a Cyrillic one
   NotALetter,     // a digit, a space, another Latin letter, punctuation...
