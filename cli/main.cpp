@@ -149,9 +149,10 @@ std::string HelpText() {
          "A pair is two Cyrillic letters А–Я or а–я, in any case; spaces and tabs\n"
          "around it are dropped, and blank lines are skipped. Any other line or\n"
          "argument is reported with its number and the reason, and skipped; after\n"
-         "ten of one kind the rest are only counted. --any-pair takes any two\n"
-         "characters that Windows-1251 has, as the window does. Control characters\n"
-         "are refused either way.\n"
+         "ten of one kind the rest are only counted (--rejected keeps every one,\n"
+         "a tab-separated row each). --any-pair takes any two characters that\n"
+         "Windows-1251 has, as the window does. Control characters are refused\n"
+         "either way.\n"
          "\n"
          "Formats:\n"
          "  text   for each pair two lines: its state series, then its private series\n"
@@ -163,7 +164,9 @@ std::string HelpText() {
          "  json   JSON Lines, one object a pair: {\"pair\": ..., \"prefix\": ...,\n"
          "         \"state\": [28 series], \"private\": [27 series]}\n"
          "  sql    one transaction: CREATE TABLE IF NOT EXISTS series, then an INSERT\n"
-         "         a pair that adds no row twice; for SQLite and PostgreSQL\n"
+         "         a pair that adds no row twice, as SQLite, PostgreSQL and DuckDB\n"
+         "         read it; --dialect=postgresql states the client encoding, and\n"
+         "         mysql (MariaDB) keys VARCHAR columns and uses INSERT IGNORE\n"
          "--no-commas changes only the text format. With windows-1251, standard\n"
          "input is read in that code page and text, list, csv and tsv are written in\n"
          "it; JSON stays ASCII, every other character written as \\uXXXX, and SQL\n"
@@ -174,12 +177,14 @@ std::string HelpText() {
          "  1  some lines or arguments were rejected; the others were written\n"
          "  2  the command line was wrong; nothing was written\n"
          "  3  reading or writing failed\n"
-         "With --ignore-rejected, rejected lines give 0 as well.\n"
+         "With --ignore-rejected, rejected lines give 0 as well, unless no line or\n"
+         "argument was a pair.\n"
          "\n"
          "Examples:\n"
          "  $ larviks-series МО\n"
          "  $ printf 'мо\\nМ1\\n' | larviks-series -l -f json\n"
-         "  $ larviks-series --all -f sql | sqlite3 plates.db\n");
+         "  $ larviks-series --all -f sql | sqlite3 plates.db\n"
+         "  $ larviks-series --all -f sql --dialect=mariadb | mariadb plates\n");
   return help;
 }
 
