@@ -8,8 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-// The encodings of the streams.
-enum class TEncoding { Utf8, Windows1251 };
+#include "core/Windows1251.h"
 
 // The form in which a byte is written: up to three bytes, then their count.
 using TCharForm = std::array<char, 4>;

@@ -375,7 +375,7 @@ class TRun {
         Report_.Reject(true, number, {}, {TRejection::TooLong, 0, TLineReader::MaxLine});
         continue;
       }
-      TVerdict verdict = Check(line.Text, number);
+      const TVerdict verdict = Check(line.Text, number);
       if (verdict.Kind == TRejection::Blank) continue;
       Report_.Line(line.Text);
       if (verdict.Kind == TRejection::None) {
@@ -390,8 +390,15 @@ class TRun {
           CheckPair(bom ? line.Text.substr(Bom.size()) : line.Text, other, AnyPair_, unused).Kind ==
               TRejection::None)
         Report_.PairInOtherEncoding();
-      if (bom && Encoding_ == TEncoding::Windows1251) verdict = {TRejection::Utf8Bom};
-      Report_.Reject(true, number, line.Text, verdict);
+      // Two reasons that only a Windows-1251 reader gives.
+      std::string reason;
+      if (bom && Encoding_ == TEncoding::Windows1251)
+        reason = Tr("a UTF-8 byte-order mark: the input is UTF-8, leave out -e windows-1251");
+      else if (Encoding_ == TEncoding::Windows1251 && verdict.Kind == TRejection::Control &&
+               verdict.Character == 0x98)  // the codec keeps the undefined byte as U+0098
+        reason = Format(Tr("character %s is byte 0x98, which is no character of Windows-1251"),
+                        {std::to_string(verdict.Position)});
+      Report_.Reject(true, number, line.Text, verdict, reason);
     }
     if (reader.Error() != 0) {
       Output_.Flush();
