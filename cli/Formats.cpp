@@ -62,12 +62,13 @@ TSqlForm SqlForm(TSqlDialect dialect) {
     case TSqlDialect::MySql:
       // An index takes no TEXT column, and the binary collation keeps МО and Мо
       // apart; CREATE TABLE commits by itself, so it comes before the transaction.
-      return {"SET NAMES utf8mb4;\n"
-              "CREATE TABLE IF NOT EXISTS series (pair VARCHAR(2) NOT NULL, "
-              "prefix VARCHAR(2) NOT NULL, kind VARCHAR(7) NOT NULL, series VARCHAR(3) NOT NULL, "
-              "PRIMARY KEY (pair, kind, series)) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin;\n"
-              "BEGIN;\n",
-              "INSERT IGNORE ", ";"};
+      return {
+          "SET NAMES utf8mb4;\n"
+          "CREATE TABLE IF NOT EXISTS series (pair VARCHAR(2) NOT NULL, "
+          "prefix VARCHAR(2) NOT NULL, kind VARCHAR(7) NOT NULL, series VARCHAR(3) NOT NULL, "
+          "PRIMARY KEY (pair, kind, series)) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin;\n"
+          "BEGIN;\n",
+          "INSERT IGNORE ", ";"};
     case TSqlDialect::Standard:
       break;
   }

@@ -12,10 +12,10 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -175,14 +175,14 @@ bool IsFile(const std::string& path) {
 }
 
 int OpenForWriting(const std::string& path, int& error) {
-  const int fd = _wopen(Wide(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY,
-                        _S_IREAD | _S_IWRITE);
+  const int fd =
+      _wopen(Wide(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
   error = fd < 0 ? errno : 0;
   return fd;
 }
 #else
 bool IsFile(const std::string& path) {
-  struct stat status{};
+  struct stat status {};
   return !path.empty() && ::stat(path.c_str(), &status) == 0;
 }
 
@@ -205,10 +205,10 @@ bool TLineReader::Next(TLine& line) {
     const auto* newline = static_cast<const char*>(std::memchr(start, '\n', End_ - Begin_));
     const bool last = newline == nullptr && Eof_;
     // A line of a Ctrl-Z alone ends the input when nothing follows it: read on to see.
-    const bool ctrlZ = newline != nullptr && !Skipping_ &&
-                       std::string_view(start, static_cast<std::size_t>(newline - start))
-                               .starts_with("\x1A") &&
-                       newline - start <= 2 && (newline - start == 1 || newline[-1] == '\r');
+    const bool ctrlZ =
+        newline != nullptr && !Skipping_ &&
+        std::string_view(start, static_cast<std::size_t>(newline - start)).starts_with("\x1A") &&
+        newline - start <= 2 && (newline - start == 1 || newline[-1] == '\r');
     const bool more = newline != nullptr && newline + 1 != Buffer_ + End_;
     if (ctrlZ && !more && Eof_) {
       Begin_ = End_;

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -76,8 +76,7 @@ constexpr std::array<TOption, 15> Options = {{
     {'f', "format", "FORMAT", N_("text (the default), list, csv, tsv, json or sql"), 'f'},
     {'k', "kind", "KIND", N_("state or private: write that list alone"), 'k'},
     {0, "dialect", "DIALECT",
-     N_("of sql: standard (the default), postgresql, sqlite or mysql (also mariadb)"),
-     DialectId},
+     N_("of sql: standard (the default), postgresql, sqlite or mysql (also mariadb)"), DialectId},
     {'e', "encoding", "ENCODING",
      N_("of standard input and output: utf-8 (the default) or windows-1251"), 'e'},
     {0, "any-pair", nullptr, N_("take any two characters as a pair, as the window does"),
@@ -88,16 +87,15 @@ constexpr std::array<TOption, 15> Options = {{
     {0, "ignore-rejected", nullptr, N_("exit with 0 when lines were only rejected"),
      IgnoreRejectedId},
     {0, "rejected", "FILE",
-     N_("write each rejected line to FILE as it was read, with its number and reason"),
-     RejectedId},
+     N_("write each rejected line to FILE as it was read, with its number and reason"), RejectedId},
     {'h', "help", nullptr, N_("display this help and exit"), 'h'},
     {0, "version", nullptr, N_("output version information and exit"), VersionId},
 }};
 
 // The columns a UTF-8 text takes on a terminal: one a character.
 std::size_t Columns(std::string_view utf8) {
-  return static_cast<std::size_t>(
-      std::ranges::count_if(utf8, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<std::size_t>(std::ranges::count_if(
+      utf8, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // An option line of --help: the names, then the description from column 27,
@@ -196,13 +194,19 @@ std::string Printable(std::string_view text) {
   constexpr std::string_view Digits = "0123456789ABCDEF";
   const auto hex = [&](std::string_view lead, unsigned value) {
     std::string code(lead);
-    for (int shift = value > 0xFF ? 12 : 4; shift >= 0; shift -= 4) code += Digits[(value >> shift) & 0xF];
+    for (int shift = value > 0xFF ? 12 : 4; shift >= 0; shift -= 4)
+      code += Digits[(value >> shift) & 0xF];
     return "<" + code + ">";
   };
   std::string out;
   for (std::size_t i = 0; i < utf8.size();) {
     const auto b = static_cast<unsigned char>(utf8[i]);
-    const std::size_t length = b < 0x80 ? 1 : b < 0xC2 ? 0 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF5 ? 4 : 0;
+    const std::size_t length = b < 0x80   ? 1
+                               : b < 0xC2 ? 0
+                               : b < 0xE0 ? 2
+                               : b < 0xF0 ? 3
+                               : b < 0xF5 ? 4
+                                          : 0;
     bool valid = length != 0 && i + length <= utf8.size();
     char32_t c = length == 1 ? b : b & (0x7F >> length);
     for (std::size_t k = 1; valid && k < length; ++k) {
@@ -229,10 +233,12 @@ std::string Printable(std::string_view text) {
 // backslash, tab, CR and LF escaped as in the tsv format.
 class TRejectedFile {
  public:
-  TRejectedFile(int fd, std::string path) : Output_(std::make_unique<TOutput>(fd)), Path_(std::move(path)) {
+  TRejectedFile(int fd, std::string path)
+      : Output_(std::make_unique<TOutput>(fd)), Path_(std::move(path)) {
     Output_->Write("input\tnumber\treason\ttext\n");
   }
-  void Write(std::string_view input, std::size_t number, std::string_view reason, std::string_view text) {
+  void Write(std::string_view input, std::size_t number, std::string_view reason,
+             std::string_view text) {
     std::string row(input);
     row.append("\t").append(std::to_string(number)).append("\t");
     for (const std::string_view field : {reason, text}) {
@@ -282,7 +288,8 @@ class TReport {
     if (!show) return;
     ++shown;
     Output_.Flush();  // the lines before it reach the reader before the message
-    const std::string where = Format(line ? Tr("line %s") : Tr("argument %s"), {std::to_string(number)});
+    const std::string where =
+        Format(line ? Tr("line %s") : Tr("argument %s"), {std::to_string(number)});
     Complain(Format(Tr("%1$s: %2$s"), {where, why}));
   }
   void Line(std::string_view text) {
@@ -316,8 +323,9 @@ class TReport {
           Tr("most lines are pairs in UTF-8: if the input is in UTF-8, "
              "leave out -e windows-1251"));
     if (NulLines_ * 2 > Lines_ && !Utf16Named_)
-      Complain(Tr("most lines hold NUL bytes: if the input is UTF-16, convert it first "
-                  "(iconv -f UTF-16 -t UTF-8)"));
+      Complain(
+          Tr("most lines hold NUL bytes: if the input is UTF-16, convert it first "
+             "(iconv -f UTF-16 -t UTF-8)"));
     if (!FileNamed_.empty())
       Complain(Format(Tr("'%1$s' is a file: to read its pairs, give it as standard input "
                          "(larviks-series < '%1$s')"),
@@ -574,8 +582,8 @@ std::string ParseCommandLine(int argc, char** argv, TCommandLine& line) {
         return Format(Tr("missing value after '%s'"), {Printable(argv[argc - 1])});
       default: {
         // An unknown short option is the character getopt_long names.
-        const bool isShort = optopt != 0 && std::ranges::find(Options, optopt, &TOption::Id) ==
-                                                Options.end();
+        const bool isShort =
+            optopt != 0 && std::ranges::find(Options, optopt, &TOption::Id) == Options.end();
         if (isShort) return unknown(std::string("-") + static_cast<char>(optopt));
         // A long option: the argument just read, without its value.
         const std::string_view given = argv[optind - 1];
@@ -618,13 +626,12 @@ int main(int argc, char** argv) {
     return UsageError(error);
   if (line.Help) return Print(HelpText());
   if (line.Version) {
-    return Print(
-        "larviks-series " LARVIKS_VERSION "\n" +
-        Format(Tr("Copyright (C) %s The Larviks developers.\n"
-                  "License: MIT <https://opensource.org/licenses/MIT>.\n"
-                  "This is free software: you are free to change and redistribute it.\n"
-                  "There is NO WARRANTY, to the extent permitted by law.\n"),
-               {LARVIKS_COPYRIGHT_YEAR}));
+    return Print("larviks-series " LARVIKS_VERSION "\n" +
+                 Format(Tr("Copyright (C) %s The Larviks developers.\n"
+                           "License: MIT <https://opensource.org/licenses/MIT>.\n"
+                           "This is free software: you are free to change and redistribute it.\n"
+                           "There is NO WARRANTY, to the extent permitted by law.\n"),
+                        {LARVIKS_COPYRIGHT_YEAR}));
   }
 
   TFormat format = TFormat::Text;
@@ -646,7 +653,8 @@ int main(int argc, char** argv) {
         Format(Tr("invalid dialect '%s': standard, postgresql, sqlite, mysql or mariadb"),
                {Printable(line.Dialect)}));
   if (line.All && !line.Pairs.empty()) return UsageError(Tr("--all takes no pairs"));
-  if (line.Rejected && line.Rejected->empty()) return UsageError(Tr("--rejected needs a file name"));
+  if (line.Rejected && line.Rejected->empty())
+    return UsageError(Tr("--rejected needs a file name"));
   layout.Header = !line.NoHeader;
   layout.Unique = line.Unique;
   layout.Crlf = line.Crlf;

@@ -142,9 +142,11 @@ class TReference {
     else
       text += bytes;
   }
-  // RFC 4180: quoted when it holds a quote, a comma or a line break; quotes doubled.
+  // RFC 4180: quoted when it holds a quote, a comma or a line break, or is
+  // empty (no database then reads NULL); quotes doubled.
   void Csv(const std::string& bytes, std::string& text) const {
-    if (bytes.find_first_of("\",\r\n") == std::string::npos) return Encode(bytes, text);
+    if (!bytes.empty() && bytes.find_first_of("\",\r\n") == std::string::npos)
+      return Encode(bytes, text);
     std::string quoted = "\"";
     for (const char c : bytes) quoted += c == '"' ? "\"\"" : std::string(1, c);
     Encode(quoted + "\"", text);
