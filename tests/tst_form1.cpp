@@ -560,7 +560,8 @@ void TestForm1::screenReadersReadEveryOffset() {
   }
 
   // The pieces a reader hears moving through a list.
-  QAccessibleTextInterface* list = QAccessible::queryAccessibleInterface(Form1->Edit2)->textInterface();
+  QAccessibleTextInterface* list =
+      QAccessible::queryAccessibleInterface(Form1->Edit2)->textInterface();
   const int end = int(Form1->Edit2->text().size());
   const struct {
     int offset;
@@ -619,9 +620,8 @@ void TestForm1::screenReadersHearTheListsChange() {
   } shows(&shown);
   announcer->installEventFilter(&shows);
 
-  const QString counts = U("%1 государственных и %2 частных серий ")
-                             .arg(StateSeriesLetters.size())
-                             .arg(PrivateSeriesLetters.size());
+  const QString counts =
+      U("%1 государственных и %2 частных серий ").arg(StateSeriesCount).arg(PrivateSeriesCount);
   const auto type = [](const char* text) { return [text] { Type(Form1->Edit1, U(text)); }; };
   const auto key = [](Qt::Key k) { return [k] { QTest::keyClick(Form1->Edit1, k); }; };
   const struct {

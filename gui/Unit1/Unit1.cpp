@@ -61,8 +61,8 @@ QString TForm1::ListsNews() const {
     return prefix.isEmpty() ? QStringLiteral("Списки очищены: поле пусто")
                             : QStringLiteral("Списки очищены: в поле одна буква, а нужны две");
   return QStringLiteral("%1 государственных и %2 частных серий %3")
-      .arg(StateSeriesLetters.size())
-      .arg(PrivateSeriesLetters.size())
+      .arg(StateSeriesCount)
+      .arg(PrivateSeriesCount)
       .arg(prefix.isEmpty() ? QStringLiteral("из одних букв") : QStringLiteral("для ") + prefix);
 }
 
