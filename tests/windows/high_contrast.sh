@@ -14,8 +14,8 @@ version=$3
 shots=$4
 # shellcheck source=scripts/lib/xvfb.sh
 . "$source_dir/scripts/lib/xvfb.sh"
-# shellcheck source=tests/windows/wine.sh
-. "$source_dir/tests/windows/wine.sh"
+# shellcheck source=scripts/lib/wine.sh
+. "$source_dir/scripts/lib/wine.sh"
 
 begin_wine_session
 cp "$WINEPREFIX/user.reg" "$work/user.reg"
