@@ -239,19 +239,19 @@ class TRejectedFile {
   }
   void Write(std::string_view input, std::size_t number, std::string_view reason,
              std::string_view text) {
-    std::string row(input);
-    row.append("\t").append(std::to_string(number)).append("\t");
-    for (const std::string_view field : {reason, text}) {
+    const auto escaped = [](std::string_view field) {
+      std::string out;
       for (const char c : field) {
         constexpr std::string_view Escaped = "\\\t\r\n", Letters = "\\trn";
         if (const std::size_t at = Escaped.find(c); at != std::string_view::npos)
-          row.append(1, '\\').append(1, Letters[at]);
+          out.append(1, '\\').append(1, Letters[at]);
         else
-          row += c;
+          out += c;
       }
-      row += field.data() == reason.data() ? '\t' : '\n';
-    }
-    Output_->Write(row);
+      return out;
+    };
+    Output_->Write(std::string(input) + "\t" + std::to_string(number) + "\t" + escaped(reason) +
+                   "\t" + escaped(text) + "\n");
   }
   // Writes out the rows; the errno of a failed write, or 0.
   int Close() {
