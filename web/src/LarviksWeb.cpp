@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/Series.h"
 #include "core/SeriesForm.h"
 #include "core/Windows1251.h"
 
@@ -68,6 +69,9 @@ int LarviksUpdate(std::size_t length, int lowercase, int noCommas) {
 }
 
 const char16_t* LarviksText(int which) { return Box(which).data(); }
+
+std::size_t LarviksStateCount() { return StateSeriesLetters.size(); }
+std::size_t LarviksPrivateCount() { return PrivateSeriesLetters.size(); }
 std::size_t LarviksTextLength(int which) { return Box(which).size(); }
 
 }  // extern "C"
