@@ -42,7 +42,7 @@ try {
   coreFailure = error;
 }
 let coreReady;
-// The elements on the page, which a core that stops must all disable.
+// What each element on the page does when the core stops.
 const connected = new Set();
 const StateCount = core ? core._LarviksStateCount() : 0;
 const PrivateCount = core ? core._LarviksPrivateCount() : 0;
@@ -61,7 +61,7 @@ function failCore(error) {
   coreFailure = error;
   coreReady = Promise.reject(error);
   coreReady.catch(() => {});  // each element shows the failure; callers still get it
-  for (const element of connected) element.showFailure();
+  for (const showFailure of connected) showFailure();
 }
 
 function stopped(error) {
@@ -284,6 +284,8 @@ class LarviksSeriesElement extends ElementBase {
   #committed = '';
   #customError = '';
   #upgradeAttributes = new Map();
+  #onFailure = () => this.#showFailure();
+  #rewritePending = false;
 
   constructor() {
     super();
@@ -330,7 +332,7 @@ class LarviksSeriesElement extends ElementBase {
     }
 
     this.#record();
-    if (!core) this.showFailure();
+    if (!core) this.#showFailure();
     this.#takeOver();
   }
 
@@ -353,12 +355,13 @@ class LarviksSeriesElement extends ElementBase {
   }
 
   connectedCallback() {
-    connected.add(this);
-    if (!core) this.showFailure();
+    connected.add(this.#onFailure);
+    if (!core) this.#showFailure();
+    if (this.#rewritePending) queueMicrotask(() => this.#rewritten());
   }
 
   disconnectedCallback() {
-    connected.delete(this);
+    connected.delete(this.#onFailure);
   }
 
   // Each attribute sets its part of the state, in the markup and whenever it
@@ -442,9 +445,9 @@ class LarviksSeriesElement extends ElementBase {
     }
   }
 
-  // The message of a core that failed, the controls off. Called for every
-  // element on the page when the core stops.
-  showFailure() {
+  // The message of a core that failed, the controls off: for every element
+  // on the page when the core stops.
+  #showFailure() {
     if (this.#alert.textContent !== coreFailure.message) {
       this.#alert.textContent = coreFailure.message;
       this.#alert.hidden = false;
@@ -466,9 +469,19 @@ class LarviksSeriesElement extends ElementBase {
     this.#update(null, true);
     this.#committed = this.#box.value;
     if (byProperty && this.#box.value !== given && core) {
-      this.dispatchEvent(new Event('input', { bubbles: true, composed: true }));
-      this.dispatchEvent(new Event('change', { bubbles: true }));
+      this.#rewritePending = true;
+      queueMicrotask(() => this.#rewritten());
     }
+  }
+
+  // After the framework's own work: it sets the text while it renders (Vue
+  // would not render again from inside), or before it puts the element in the
+  // page (React), where no listener of its would hear.
+  #rewritten() {
+    if (!this.#rewritePending || !this.isConnected) return;
+    this.#rewritePending = false;
+    this.dispatchEvent(new Event('input', { bubbles: true, composed: true }));
+    this.dispatchEvent(new Event('change', { bubbles: true }));
   }
 
   #setOption(checkBox, on) {
@@ -638,6 +651,7 @@ class LarviksSeriesElement extends ElementBase {
       this.#state.show('');
       this.#private.show('');
       this.#current = this.#snapshot('', '');
+      this.#showFailure();
       return;
     }
     if (this.#box.value !== lists.prefix) this.#box.value = lists.prefix;

@@ -30,7 +30,10 @@ const result = await build({
   charset: 'utf8',
   alias: { 'larviks-series-core': resolve(factory) },
   banner: { js: `${readFileSync(join(src, 'header.js'), 'utf8').trim()}\n(function(commonJsModule){` },
-  footer: { js: '})(typeof module==="object"&&module!==null?module:null);' },
+  // The never-run assignment names the exports for Node's import of a
+  // CommonJS module, which finds them by reading the text.
+  footer: { js: '})(typeof module==="object"&&module!==null?module:null);\n' +
+                '0&&(module.exports={LarviksSeries,LarviksSeriesElement});' },
   outfile: join(outDir, name),
   write: false,
   logLevel: 'warning',
