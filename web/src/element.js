@@ -169,7 +169,7 @@ const colours = (pick) => Colours.map(([name, light, dark]) => `--_${name}: var(
 // styles reaches inside, except the text spacing a reader may set (line
 // height, letter and word spacing), which it takes from the host.
 const Styles = `
-:host { display: block; line-height: 1.4; letter-spacing: normal; word-spacing: normal; ${colours((light) => light)} }
+:host { display: block; content-visibility: auto; contain-intrinsic-size: auto 18em; line-height: 1.4; letter-spacing: normal; word-spacing: normal; ${colours((light) => light)} }
 @supports (color: light-dark(#000, #fff)) {
   :host { ${colours((light, dark) => `light-dark(${light}, ${dark})`)} }
 }
@@ -236,6 +236,43 @@ function h(tag, attributes, ...children) {
   return element;
 }
 
+function listFrame(name, caption, copyName) {
+  const id = `${name}-series`;
+  return h('section', { class: 'frame', part: `frame ${name}-frame` },
+           h('label', { id: `${id}-caption`, class: 'caption', part: `caption ${name}-caption`, for: id }, caption),
+           h('textarea', { id, class: 'list', part: `list ${name}-list`, readonly: '', rows: '2', spellcheck: 'false' }),
+           h('div', { class: 'actions' },
+             h('button', { id: `${id}-copy`, class: 'copy', part: `copy ${name}-copy`, type: 'button', disabled: '' },
+               Text.Copy, h('span', { class: 'hidden' }, copyName)),
+             h('span', { id: `${id}-status`, class: 'status', part: `status ${name}-status`, role: 'status' })));
+}
+
+let panelTemplate = null;
+
+// Each element's panel, a copy of one built once: a page of many elements
+// clones much faster than it would build them.
+function clonePanel() {
+  const slot = (name) => h('slot', { name }, Labels[name]);
+  panelTemplate ??= h('div', { class: 'panel', part: 'panel', lang: 'ru' },
+    h('div', { class: 'prefix', part: 'prefix' },
+      h('label', { for: 'prefix', part: 'prefix-label' }, slot('prefix-label')),
+      h('input', { id: 'prefix', class: 'box', part: 'box', type: 'text', maxlength: String(BoxLength), size: '2',
+                   autocomplete: 'off', autocapitalize: 'off', spellcheck: 'false', 'aria-describedby': 'hint' })),
+    h('p', { id: 'hint', class: 'hint', part: 'hint', hidden: '' }),
+    listFrame('state', slot('state-label'), Text.CopyState),
+    h('div', { class: 'options', part: 'options' },
+      h('label', { for: 'lowercase', class: 'option', part: 'option lowercase lowercase-label' },
+        h('input', { id: 'lowercase', class: 'check', part: 'checkbox lowercase-checkbox', type: 'checkbox' }),
+        slot('lowercase-label')),
+      h('label', { for: 'no-commas', class: 'option', part: 'option no-commas no-commas-label' },
+        h('input', { id: 'no-commas', class: 'check', part: 'checkbox no-commas-checkbox', type: 'checkbox' }),
+        slot('no-commas-label'))),
+    listFrame('private', slot('private-label'), Text.CopyPrivate),
+    h('p', { id: 'live', class: 'hidden', role: 'status' }),
+    h('p', { id: 'alert', class: 'alert', part: 'alert', role: 'alert', hidden: '' }));
+  return panelTemplate.cloneNode(true);
+}
+
 // A browser without field-sizing grows a list to its text by script.
 const listsSizeThemselves = typeof CSS !== 'undefined' && CSS.supports('field-sizing', 'content');
 
@@ -292,30 +329,18 @@ class LarviksSeriesElement extends ElementBase {
     this.#internals = this.attachInternals();
     const root = this.attachShadow({ mode: 'open', delegatesFocus: true });
     adoptStyles(root);
-    for (const [name, text] of Object.entries(Labels)) this.#labels[name] = h('slot', { name }, text);
-    this.#box = h('input', { id: 'prefix', class: 'box', part: 'box', type: 'text', maxlength: String(BoxLength),
-                             size: '2', autocomplete: 'off', autocapitalize: 'off', spellcheck: 'false',
-                             'aria-describedby': 'hint' });
-    this.#hint = h('p', { id: 'hint', class: 'hint', part: 'hint', hidden: '' });
-    this.#lowercase = h('input', { id: 'lowercase', class: 'check', part: 'checkbox lowercase-checkbox', type: 'checkbox' });
-    this.#noCommas = h('input', { id: 'no-commas', class: 'check', part: 'checkbox no-commas-checkbox', type: 'checkbox' });
-    this.#state = this.#list('state', this.#labels['state-label'], Text.CopyState);
-    this.#private = this.#list('private', this.#labels['private-label'], Text.CopyPrivate);
-    this.#live = h('p', { class: 'hidden', role: 'status' });
-    this.#alert = h('p', { class: 'alert', part: 'alert', role: 'alert', hidden: '' });
-    root.append(h('div', { class: 'panel', part: 'panel', lang: 'ru' },
-        h('div', { class: 'prefix', part: 'prefix' },
-          h('label', { for: 'prefix', part: 'prefix-label' }, this.#labels['prefix-label']), this.#box),
-        this.#hint,
-        this.#state.frame,
-        h('div', { class: 'options', part: 'options' },
-          h('label', { for: 'lowercase', class: 'option', part: 'option lowercase lowercase-label' },
-            this.#lowercase, this.#labels['lowercase-label']),
-          h('label', { for: 'no-commas', class: 'option', part: 'option no-commas no-commas-label' },
-            this.#noCommas, this.#labels['no-commas-label'])),
-        this.#private.frame,
-        this.#live,
-        this.#alert));
+    const panel = clonePanel();
+    const find = (selector) => panel.querySelector(selector);
+    for (const name of Object.keys(Labels)) this.#labels[name] = find(`slot[name=${name}]`);
+    this.#box = find('#prefix');
+    this.#hint = find('#hint');
+    this.#lowercase = find('#lowercase');
+    this.#noCommas = find('#no-commas');
+    this.#state = this.#list(find, 'state');
+    this.#private = this.#list(find, 'private');
+    this.#live = find('#live');
+    this.#alert = find('#alert');
+    root.append(panel);
     this.#current = this.#snapshot('', '');
 
     this.#box.addEventListener('keydown', (event) => this.#keydown(event));
@@ -504,21 +529,13 @@ class LarviksSeriesElement extends ElementBase {
     this.dispatchEvent(new Event('change', { bubbles: true }));
   }
 
-  #list(name, caption, copyName) {
-    const id = `${name}-series`;
-    const captionId = `${id}-caption`;
-    const text = h('textarea', { id, class: 'list', part: `list ${name}-list`, readonly: '', rows: '2',
-                                 spellcheck: 'false' });
-    const copy = h('button', { id: `${id}-copy`, class: 'copy', part: `copy ${name}-copy`, type: 'button',
-                               disabled: '' },
-                   Text.Copy, h('span', { class: 'hidden' }, copyName));
-    const status = h('span', { class: 'status', part: `status ${name}-status`, role: 'status' });
+  #list(find, name) {
+    const text = find(`#${name}-series`);
+    const copy = find(`#${name}-series-copy`);
+    const status = find(`#${name}-series-status`);
     copy.addEventListener('click', () => this.#copy(text, status));
-    const frame = h('section', { class: 'frame', part: `frame ${name}-frame` },
-                    h('label', { id: captionId, class: 'caption', part: `caption ${name}-caption`, for: id }, caption),
-                    text, h('div', { class: 'actions' }, copy, status));
     return {
-      frame, text, status,
+      text, status,
       show(value) {
         if (text.value === value) return;
         text.value = value;
