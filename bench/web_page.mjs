@@ -131,9 +131,13 @@ try {
       await writeStaticPages(browser);
       const times = { lists: [], load: [], many: [], manyBefore: [], manyStatic: [] };
       await timeTo(browser, 'with.html', 'lists');  // warm the browser's own code paths once
+      // Each measure's pages interleaved among themselves, so that none comes
+      // after a heavier page than the other.
       for (let i = 0; i < runs; ++i) {
         times.load.push(await timeTo(browser, 'static.html', 'load'));
         times.lists.push(await timeTo(browser, 'with.html', 'lists'));
+      }
+      for (let i = 0; i < runs; ++i) {
         times.manyStatic.push(await timeTo(browser, 'many-static.html', 'paint'));
         times.many.push(await timeTo(browser, 'many.html', 'paint'));
         times.manyBefore.push(await timeTo(browser, 'many-before.html', 'paint'));
