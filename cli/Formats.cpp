@@ -2,57 +2,73 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
-#include <string>
-
-#include "cli/Encoding.h"
-#include "core/Windows1251.h"
 
 namespace {
-
-// Only the typed pair can bring a character that a format must quote or
-// escape: every letter the alphabets add is Cyrillic, above ASCII.
-constexpr bool AboveAscii(std::string_view letters) {
-  return std::ranges::all_of(letters, [](char c) { return static_cast<unsigned char>(c) >= 0xC0; });
-}
-static_assert(AboveAscii(StateSeriesLetters) && AboveAscii(PrivateSeriesLetters));
-
-char* Put(char* out, std::string_view text) {
-  std::memcpy(out, text.data(), text.size());
-  return out + text.size();
-}
-
-char* PutHex4(char* out, unsigned value) {
-  constexpr std::string_view Digits = "0123456789abcdef";
-  for (int shift = 12; shift >= 0; shift -= 4) *out++ = Digits[(value >> shift) & 0xF];
-  return out;
-}
-
-}  // namespace
-
-namespace {
-
-// What the lists that TFramedLists keep are framed by.
-std::string_view ListBefore(TFormat format) { return format == TFormat::Json ? "\"" : ""; }
-std::string_view ListAfter(TFormat format, TSeriesOptions options, std::string_view lineEnd) {
-  if (format == TFormat::Json) return "\",";
-  if (format == TFormat::List) return lineEnd;
-  return ListSeparator(options.NoCommas);
-}
 
 // The table that SQL writes into; its columns are CSV's and TSV's, and the
 // key lets a second run over the same pairs add nothing.
-constexpr std::string_view SqlHeader =
-    "BEGIN;\n"
+constexpr std::string_view SqlTable =
     "CREATE TABLE IF NOT EXISTS series (pair TEXT NOT NULL, prefix TEXT NOT NULL, "
     "kind TEXT NOT NULL, series TEXT NOT NULL, PRIMARY KEY (pair, kind, series));\n";
-constexpr std::string_view SqlInsert = "INSERT INTO series (pair, prefix, kind, series) VALUES";
-constexpr std::string_view SqlInsertEnd = "ON CONFLICT DO NOTHING;";
+constexpr std::string_view SqlColumns = "INTO series (pair, prefix, kind, series) VALUES";
+
+// What each dialect writes before the rows, and how its INSERT begins and ends.
+struct TSqlForm {
+  std::string_view Header, Insert, InsertEnd;
+};
+TSqlForm SqlForm(TSqlDialect dialect) {
+  switch (dialect) {
+    case TSqlDialect::PostgreSql:
+      // The script's encoding stated, whatever the database's and the client's locale.
+      return {"SET client_encoding = 'UTF8';\nSET standard_conforming_strings = on;\nBEGIN;\n",
+              "INSERT ", "\nON CONFLICT DO NOTHING;"};
+    case TSqlDialect::Sqlite:
+      return {"BEGIN;\n", "INSERT OR IGNORE ", ";"};
+    case TSqlDialect::MySql:
+      // An index takes no TEXT column, and the binary collation keeps МО and Мо
+      // apart; CREATE TABLE commits by itself, so it comes before the transaction.
+      return {
+          "SET NAMES utf8mb4;\n"
+          "CREATE TABLE IF NOT EXISTS series (pair VARCHAR(2) NOT NULL, "
+          "prefix VARCHAR(2) NOT NULL, kind VARCHAR(7) NOT NULL, series VARCHAR(3) NOT NULL, "
+          "PRIMARY KEY (pair, kind, series)) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin;\n"
+          "BEGIN;\n",
+          "INSERT IGNORE ", ";"};
+    case TSqlDialect::Standard:
+      break;
+  }
+  return {"BEGIN;\n", "INSERT ", "\nON CONFLICT DO NOTHING;"};
+}
+
+// `text` with each line feed written as `lineEnd`.
+std::string WithLineEnds(std::string_view text, std::string_view lineEnd) {
+  std::string out;
+  for (const char c : text) c == '\n' ? out.append(lineEnd) : out.append(1, c);
+  return out;
+}
+
+void AppendHex4(std::string& out, unsigned value) {
+  constexpr std::string_view Digits = "0123456789abcdef";
+  for (int shift = 12; shift >= 0; shift -= 4) out += Digits[(value >> shift) & 0xF];
+}
+
+std::size_t PairKey(std::string_view pair) {
+  return static_cast<unsigned char>(pair[0]) * std::size_t{256} +
+         static_cast<unsigned char>(pair[1]);
+}
+
+// Two bytes, one byte or none: keys that never meet.
+std::uint32_t PrefixKey(std::string_view prefix) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(prefix[i]); };
+  return prefix.size() == 2   ? byte(0) * 256u + byte(1)
+         : prefix.size() == 1 ? 65536u + byte(0)
+                              : 65536u + 256u;
+}
 
 }  // namespace
 
 TSeriesWriter::TSeriesWriter(TOutput& output, TFormat format, TEncoding encoding,
-                             TSeriesOptions options, TLayout layout)
+                             TSeriesOptions options, TLayout layout, std::size_t maxCache)
     : Output_(output),
       Format_(format),
       // SQLite reads only UTF-8 scripts; JSON is ASCII in Windows-1251.
@@ -60,15 +76,16 @@ TSeriesWriter::TSeriesWriter(TOutput& output, TFormat format, TEncoding encoding
       Options_(options),
       Layout_(layout),
       LineEnd_(layout.Crlf || format == TFormat::Csv ? "\r\n" : "\n"),
-      StateLists_(ListBefore(format), ListAfter(format, options, LineEnd_)),
-      PrivateLists_(ListBefore(format), ListAfter(format, options, LineEnd_)),
-      Affixes_(std::size_t{256} * 256) {
+      MaxCache_(maxCache),
+      Slots_(std::size_t{256} * 256) {
+  Cache_.reserve(maxCache);
   if (layout.Unique) PrefixWritten_.resize(std::size_t{256} * 256 + 256 + 1);
 }
 
 void TSeriesWriter::WriteHeader() {
   if (Format_ == TFormat::Sql) {
-    for (const char c : SqlHeader) c == '\n' ? Output_.Write(LineEnd_) : Output_.Write({&c, 1});
+    Output_.Write(WithLineEnds(SqlForm(Layout_.Dialect).Header, LineEnd_));
+    if (Layout_.Dialect != TSqlDialect::MySql) Output_.Write(WithLineEnds(SqlTable, LineEnd_));
     return;
   }
   if (!Layout_.Header) return;
@@ -85,243 +102,215 @@ void TSeriesWriter::WriteFooter() {
   Output_.Write(LineEnd_);
 }
 
-bool TSeriesWriter::Plain(std::string_view pair) const {
-  switch (Format_) {
-    case TFormat::Csv:
-      return pair.find_first_of("\",\r\n") == std::string_view::npos;
-    case TFormat::Tsv:
-      return pair.find_first_of("\\\t\r\n") == std::string_view::npos;
-    case TFormat::Sql:
-      return pair.find('\'') == std::string_view::npos;
-    case TFormat::Json:
-      return Encoding_ == TEncoding::Utf8 && std::ranges::none_of(pair, [](char c) {
-               return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
-             });
-    default:
-      return true;
-  }
-}
-
-const TSeriesWriter::TAffixes& TSeriesWriter::AffixesOf(std::string_view pair) {
-  TAffixes& affixes =
-      Affixes_[static_cast<unsigned char>(pair[0]) * 256u + static_cast<unsigned char>(pair[1])];
-  if (affixes.Known) return affixes;
-  // A pair's prefix has at most two characters, and its suffix at most the prefix's.
-  const std::string prefix = NormalisePrefix(pair, Options_.Lowercase);
-  const std::string suffix = PrivateCapitals(prefix, Options_.Lowercase);
-  affixes.Known = true;
-  affixes.PrefixLength = static_cast<unsigned char>(prefix.copy(affixes.Prefix.data(), 2));
-  affixes.SuffixLength = static_cast<unsigned char>(suffix.copy(affixes.Suffix.data(), 2));
-  // Two bytes, one byte or none: keys that never meet.
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(prefix[i]); };
-  affixes.Key = prefix.size() == 2   ? byte(0) * 256u + byte(1)
-                : prefix.size() == 1 ? 65536u + byte(0)
-                                     : 65536u + 256u;
-  return affixes;
-}
-
 void TSeriesWriter::WritePair(std::string_view pair) {
   if (pair.size() != 2) return;  // only pairs come here: the caller checks every line
-  const TAffixes& affixes = AffixesOf(pair);
+  TSlot& slot = Slots_[PairKey(pair)];
+  if (!slot.Known) Remember(pair, slot);
   if (Layout_.Unique) {
-    if (PrefixWritten_[affixes.Key]) return;
-    PrefixWritten_[affixes.Key] = true;
+    if (PrefixWritten_[slot.PrefixKey]) return;
+    PrefixWritten_[slot.PrefixKey] = true;
   }
-  const std::string_view prefix(affixes.Prefix.data(), affixes.PrefixLength);
-  const std::string_view suffix(affixes.Suffix.data(), affixes.SuffixLength);
-  // Entries that need no quoting are written straight in the output
-  // encoding; the others as Windows-1251, field by field through PutField.
-  const bool plain = Plain(pair);
-  const TCharForms& forms =
-      plain && Encoding_ == TEncoding::Utf8 ? Cp1251Utf8Forms() : Cp1251Forms();
-  const TSeriesEntries state = StateSeriesEntries(prefix, Options_.Lowercase, forms);
-  const TSeriesEntries priv = PrivateSeriesEntries(suffix, forms);
-  char* out = Output_.Reserve(TOutput::MaxReserve);
+  Output_.Write({Cache_.data() + slot.Offset, slot.Length});
+}
+
+// Most runs meet a few thousand pairs again and again: each is made once, and
+// after that its text is copied.
+void TSeriesWriter::Remember(std::string_view pair, TSlot& slot) {
+  const std::string prefix = NormalisePrefix(pair, Options_.Lowercase);
+  const std::string text = Text(pair, prefix);
+  if (Cache_.size() + text.size() > MaxCache_) {
+    std::ranges::fill(Slots_, TSlot{});
+    Cache_.clear();
+  }
+  slot = {true, static_cast<std::uint32_t>(Cache_.size()), static_cast<std::uint32_t>(text.size()),
+          PrefixKey(prefix)};
+  Cache_ += text;
+}
+
+std::string TSeriesWriter::Text(std::string_view pair, std::string_view prefix) const {
+  std::string out;
   switch (Format_) {
-    case TFormat::Text: {
-      const std::size_t separator = ListSeparator(Options_.NoCommas).size();
-      if (Writes(TKind::State)) out = Put(StateLists_.Frame(state, out) - separator, LineEnd_);
-      if (Writes(TKind::Private)) out = Put(PrivateLists_.Frame(priv, out) - separator, LineEnd_);
+    case TFormat::Text:
+      for (const TKind kind : {TKind::State, TKind::Private}) {
+        if (!Writes(kind)) continue;
+        AppendText(out, kind == TKind::State ? BuildStateSeries(prefix, Options_)
+                                             : BuildPrivateSeries(prefix, Options_));
+        out += LineEnd_;
+      }
       break;
-    }
     case TFormat::List:
-      if (Writes(TKind::State)) out = StateLists_.Frame(state, out);
-      if (Writes(TKind::Private)) out = PrivateLists_.Frame(priv, out);
+      for (const TKind kind : {TKind::State, TKind::Private}) {
+        if (!Writes(kind)) continue;
+        for (const std::string& entry : kind == TKind::State
+                                            ? StateSeriesEntries(prefix, Options_.Lowercase)
+                                            : PrivateSeriesEntries(prefix, Options_.Lowercase)) {
+          AppendText(out, entry);
+          out += LineEnd_;
+        }
+      }
       break;
     case TFormat::Csv:
     case TFormat::Tsv:
     case TFormat::Sql:
-      out = PutRows(out, pair, prefix, plain, state, priv);
+      AppendRows(out, pair, prefix);
       break;
     case TFormat::Json:
-      out = PutJson(out, pair, prefix, plain, state, priv);
+      AppendJson(out, pair, prefix);
       break;
   }
-  Output_.Commit(out);
+  return out;
 }
 
-char* TSeriesWriter::PutText(char* out, std::string_view bytes) const {
-  return Encoding_ == TEncoding::Utf8 ? Cp1251PutUtf8(out, bytes) : Put(out, bytes);
+void TSeriesWriter::AppendText(std::string& out, std::string_view bytes) const {
+  if (Encoding_ == TEncoding::Utf8)
+    out += Cp1251ToUtf8(bytes);
+  else
+    out += bytes;
 }
 
-char* TSeriesWriter::PutField(char* out, std::string_view bytes) const {
+void TSeriesWriter::AppendField(std::string& out, std::string_view bytes) const {
   switch (Format_) {
     case TFormat::Csv:
-      return PutCsvField(out, bytes);
+      return AppendCsvField(out, bytes);
     case TFormat::Json:
-      return PutJsonString(out, bytes);
+      return AppendJsonString(out, bytes);
     case TFormat::Tsv:
-      return PutTsvField(out, bytes);
+      return AppendTsvField(out, bytes);
     case TFormat::Sql:
-      return PutSqlString(out, bytes);
+      return AppendSqlString(out, bytes);
     default:
-      return PutText(out, bytes);
+      return AppendText(out, bytes);
   }
-}
-
-// Entry `i` as a field of its own, from Windows-1251 entries.
-char* TSeriesWriter::PutEntryField(char* out, const TSeriesEntries& entries, std::size_t i) const {
-  std::array<char, 64> entry{};
-  const char* end = entries.PutEntry(i, entry.data());
-  return PutField(out,
-                  std::string_view(entry.data(), static_cast<std::size_t>(end - entry.data())));
 }
 
 // RFC 4180: a field holding a quote, a comma or a line break is quoted, and
-// its quotes are doubled.
-char* TSeriesWriter::PutCsvField(char* out, std::string_view bytes) const {
-  if (bytes.find_first_of("\",\r\n") == std::string_view::npos) return PutText(out, bytes);
-  *out++ = '"';
+// its quotes are doubled. An empty field is quoted too: PostgreSQL reads an
+// unquoted one as NULL.
+void TSeriesWriter::AppendCsvField(std::string& out, std::string_view bytes) const {
+  if (!bytes.empty() && bytes.find_first_of("\",\r\n") == std::string_view::npos)
+    return AppendText(out, bytes);
+  out += '"';
   for (const char c : bytes) {
-    if (c == '"') *out++ = '"';
-    out = PutText(out, std::string_view(&c, 1));
+    if (c == '"') out += '"';
+    AppendText(out, {&c, 1});
   }
-  *out++ = '"';
-  return out;
+  out += '"';
 }
 
 // The text format of PostgreSQL's COPY and MySQL's LOAD DATA: a backslash,
 // a tab, a CR and an LF escaped with a backslash.
-char* TSeriesWriter::PutTsvField(char* out, std::string_view bytes) const {
+void TSeriesWriter::AppendTsvField(std::string& out, std::string_view bytes) const {
   for (const char c : bytes) {
     constexpr std::string_view Escaped = "\\\t\r\n", Letters = "\\trn";
     if (const std::size_t at = Escaped.find(c); at != std::string_view::npos) {
-      *out++ = '\\';
-      *out++ = Letters[at];
+      out += '\\';
+      out += Letters[at];
     } else {
-      out = PutText(out, std::string_view(&c, 1));
+      AppendText(out, {&c, 1});
     }
   }
-  return out;
 }
 
 // An SQL string literal: in single quotes, each quote doubled. Backslashes
 // are plain characters in standard SQL, as SQLite and PostgreSQL read it.
-char* TSeriesWriter::PutSqlString(char* out, std::string_view bytes) const {
-  *out++ = '\'';
-  for (const char c : bytes) {
-    if (c == '\'') *out++ = '\'';
-    out = PutText(out, std::string_view(&c, 1));
+void TSeriesWriter::AppendSqlString(std::string& out, std::string_view bytes) const {
+  // MySQL reads a backslash as an escape unless its sql_mode says otherwise:
+  // a text that holds one is written in hexadecimal, the same in either mode.
+  if (Layout_.Dialect == TSqlDialect::MySql && bytes.find('\\') != std::string_view::npos) {
+    constexpr std::string_view Digits = "0123456789ABCDEF";
+    out += "_utf8mb4 X'";
+    for (const char c : Cp1251ToUtf8(bytes)) {
+      out += Digits[static_cast<unsigned char>(c) >> 4];
+      out += Digits[static_cast<unsigned char>(c) & 0xF];
+    }
+    out += '\'';
+    return;
   }
-  *out++ = '\'';
-  return out;
+  out += '\'';
+  for (const char c : bytes) {
+    if (c == '\'') out += '\'';
+    AppendText(out, {&c, 1});
+  }
+  out += '\'';
 }
 
 // JSON is UTF-8 by definition: in Windows-1251 mode every character beyond
 // ASCII is written as \uXXXX, so that the output is ASCII and reads the
 // same in either encoding.
-char* TSeriesWriter::PutJsonString(char* out, std::string_view bytes) const {
-  *out++ = '"';
+void TSeriesWriter::AppendJsonString(std::string& out, std::string_view bytes) const {
+  out += '"';
   for (const char c : bytes) {
     const auto b = static_cast<unsigned char>(c);
+    constexpr std::string_view Short = "btnvfr";  // \b \t \n, no \v in JSON, \f \r
     if (b == '"' || b == '\\') {
-      *out++ = '\\';
-      *out++ = c;
-    } else if (b < 0x20) {
-      constexpr std::string_view Short = "btnvfr";  // \b \t \n, no \v in JSON, \f \r
-      if (b >= '\b' && b <= '\r' && b != '\v') {
-        *out++ = '\\';
-        *out++ = Short[b - '\b'];
-      } else {
-        out = PutHex4(Put(out, "\\u"), b);
-      }
-    } else if (b >= 0x80 && Encoding_ == TEncoding::Windows1251) {
-      out = PutHex4(Put(out, "\\u"), Cp1251Char(b));
+      out += '\\';
+      out += c;
+    } else if (b >= '\b' && b <= '\r' && b != '\v') {
+      out += '\\';
+      out += Short[b - '\b'];
+    } else if (b < 0x20 || (b >= 0x80 && Encoding_ == TEncoding::Windows1251)) {
+      out += "\\u";
+      AppendHex4(out, Cp1251Char(b));
     } else {
-      out = PutText(out, std::string_view(&c, 1));
+      AppendText(out, {&c, 1});
     }
   }
-  *out++ = '"';
-  return out;
+  out += '"';
 }
 
-char* TSeriesWriter::PutRows(char* out, std::string_view pair, std::string_view prefix, bool plain,
-                             const TSeriesEntries& state, const TSeriesEntries& priv) const {
+void TSeriesWriter::AppendRows(std::string& out, std::string_view pair,
+                               std::string_view prefix) const {
   const bool sql = Format_ == TFormat::Sql;
   const char sep = Format_ == TFormat::Tsv ? '\t' : ',';
-  // SQL's rows are the tuples of one INSERT, a comma after each but the
-  // last; a plain entry's quotes frame it, as they frame no other.
-  const bool quoteEntries = sql && plain;
-  std::array<char, 8> endBytes{};
-  char* e = Put(endBytes.data(), quoteEntries ? "')," : sql ? ")," : "");
-  e = Put(e, LineEnd_);
-  const std::string_view end(endBytes.data(), static_cast<std::size_t>(e - endBytes.data()));
-  if (sql) out = Put(Put(out, SqlInsert), LineEnd_);
-  for (const TSeriesEntries* entries : {&state, &priv}) {
-    const bool isState = entries == &state;
-    if (!Writes(isState ? TKind::State : TKind::Private)) continue;
-    // What every row of the list begins with: pair, prefix and kind.
-    std::array<char, 96> head{};
-    char* h = head.data();
-    if (sql) *h++ = '(';
-    h = PutField(h, pair);
-    *h++ = sep;
-    h = PutField(h, prefix);
-    *h++ = sep;
-    h = sql ? PutSqlString(h, isState ? "state" : "private")
-            : Put(h, isState ? "state" : "private");
-    *h++ = sep;
-    if (quoteEntries) *h++ = '\'';
-    const std::string_view rowStart(head.data(), static_cast<std::size_t>(h - head.data()));
-    if (plain) {
-      out = entries->Frame(rowStart, end, out);
-    } else {
-      for (std::size_t i = 0; i < entries->Count(); ++i)
-        out = Put(PutEntryField(Put(out, rowStart), *entries, i), end);
+  // SQL's rows are the tuples of one INSERT, a comma after each but the last.
+  const TSqlForm form = SqlForm(Layout_.Dialect);
+  if (sql) out.append(form.Insert).append(SqlColumns).append(LineEnd_);
+  for (const TKind kind : {TKind::State, TKind::Private}) {
+    if (!Writes(kind)) continue;
+    const std::string_view name = kind == TKind::State ? "state" : "private";
+    for (const std::string& entry : kind == TKind::State
+                                        ? StateSeriesEntries(prefix, Options_.Lowercase)
+                                        : PrivateSeriesEntries(prefix, Options_.Lowercase)) {
+      if (sql) out += '(';
+      AppendField(out, pair);
+      out += sep;
+      AppendField(out, prefix);
+      out += sep;
+      if (sql)
+        AppendSqlString(out, name);
+      else
+        out += name;
+      out += sep;
+      AppendField(out, entry);
+      if (sql) out += "),";
+      out += LineEnd_;
     }
   }
   if (sql) {
-    out -= 1 + LineEnd_.size();  // the last row's comma and line end
-    out = Put(Put(Put(out, LineEnd_), SqlInsertEnd), LineEnd_);
+    out.resize(out.size() - 1 - LineEnd_.size());  // the last row's comma and line end
+    out.append(WithLineEnds(form.InsertEnd, LineEnd_)).append(LineEnd_);
   }
-  return out;
 }
 
-char* TSeriesWriter::PutJson(char* out, std::string_view pair, std::string_view prefix, bool plain,
-                             const TSeriesEntries& state, const TSeriesEntries& priv) {
-  // Plain texts need no escapes: the quotes around them and their UTF-8 are all.
-  const auto field = [&](char* o, std::string_view bytes) {
-    if (!plain) return PutField(o, bytes);
-    *o++ = '"';
-    o = PutText(o, bytes);
-    *o++ = '"';
-    return o;
-  };
-  out = field(Put(out, "{\"pair\":"), pair);
-  out = field(Put(out, ",\"prefix\":"), prefix);
-  for (const TSeriesEntries* entries : {&state, &priv}) {
-    if (!Writes(entries == &state ? TKind::State : TKind::Private)) continue;
-    out = Put(out, entries == &state ? ",\"state\":[" : ",\"private\":[");
-    if (plain) {
-      TFramedLists& lists = entries == &state ? StateLists_ : PrivateLists_;
-      out = lists.Frame(*entries, out) - 1;  // no comma after the last
-    } else {
-      for (std::size_t i = 0; i < entries->Count(); ++i) {
-        if (i != 0) *out++ = ',';
-        out = PutEntryField(out, *entries, i);
-      }
+void TSeriesWriter::AppendJson(std::string& out, std::string_view pair,
+                               std::string_view prefix) const {
+  out += "{\"pair\":";
+  AppendJsonString(out, pair);
+  out += ",\"prefix\":";
+  AppendJsonString(out, prefix);
+  for (const TKind kind : {TKind::State, TKind::Private}) {
+    if (!Writes(kind)) continue;
+    out += kind == TKind::State ? ",\"state\":[" : ",\"private\":[";
+    bool first = true;
+    for (const std::string& entry : kind == TKind::State
+                                        ? StateSeriesEntries(prefix, Options_.Lowercase)
+                                        : PrivateSeriesEntries(prefix, Options_.Lowercase)) {
+      if (!first) out += ',';
+      first = false;
+      AppendJsonString(out, entry);
     }
-    *out++ = ']';
+    out += ']';
   }
-  return Put(Put(out, "}"), LineEnd_);
+  out += '}';
+  out += LineEnd_;
 }

@@ -2,19 +2,22 @@
 // series a line, CSV, TSV, JSON Lines and SQL, in UTF-8 or Windows-1251.
 #pragma once
 
-#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "cli/Encoding.h"
-#include "cli/FastLists.h"
 #include "cli/Streams.h"
 #include "core/Series.h"
+#include "core/Windows1251.h"
 
 enum class TFormat { Text, Csv, Tsv, Json, List, Sql };
 // The lists written: both, or one.
 enum class TKind { Both, State, Private };
+// The SQL written: the standard form that SQLite, PostgreSQL and DuckDB read,
+// or one database's own.
+enum class TSqlDialect { Standard, PostgreSql, Sqlite, MySql };
 
 // How the rows and lines are laid out, beyond the window's two options.
 struct TLayout {
@@ -22,12 +25,17 @@ struct TLayout {
   bool Header = true;   // the header row of CSV and TSV
   bool Unique = false;  // each prefix's series once: later pairs that give it are skipped
   bool Crlf = false;    // CR LF line ends (CSV has them always)
+  TSqlDialect Dialect = TSqlDialect::Standard;
 };
 
 class TSeriesWriter {
  public:
+  // What the writer keeps of the pairs it has met, at most: a run over any
+  // number of distinct pairs stays within it.
+  static constexpr std::size_t MaxCache = std::size_t{8} << 20;
+
   TSeriesWriter(TOutput& output, TFormat format, TEncoding encoding, TSeriesOptions options,
-                TLayout layout = {});
+                TLayout layout = {}, std::size_t maxCache = MaxCache);
 
   // What comes before the first pair: the header row of the table formats,
   // SQL's table and transaction; nothing for the others.
@@ -40,31 +48,26 @@ class TSeriesWriter {
   void WriteFooter();
 
  private:
-  // True when no character of the pair needs quoting or escaping in the format.
-  bool Plain(std::string_view pair) const;
-  bool Writes(TKind kind) const { return Layout_.Kind == TKind::Both || Layout_.Kind == kind; }
-  // Writes Windows-1251 `bytes` as one field, quoted or escaped as the
-  // format needs; gives the end.
-  char* PutField(char* out, std::string_view bytes) const;
-  char* PutEntryField(char* out, const TSeriesEntries& entries, std::size_t i) const;
-  char* PutText(char* out, std::string_view bytes) const;
-  char* PutJsonString(char* out, std::string_view bytes) const;
-  char* PutCsvField(char* out, std::string_view bytes) const;
-  char* PutTsvField(char* out, std::string_view bytes) const;
-  char* PutSqlString(char* out, std::string_view bytes) const;
-  char* PutRows(char* out, std::string_view pair, std::string_view prefix, bool plain,
-                const TSeriesEntries& state, const TSeriesEntries& priv) const;
-  char* PutJson(char* out, std::string_view pair, std::string_view prefix, bool plain,
-                const TSeriesEntries& state, const TSeriesEntries& priv);
-
-  // The prefix and the private suffix of a pair, as the core makes them.
-  struct TAffixes {
+  // What a pair writes, made from the core's lists, kept by the pair's two bytes.
+  struct TSlot {
     bool Known = false;
-    unsigned char PrefixLength = 0, SuffixLength = 0;
-    std::array<char, 2> Prefix{}, Suffix{};
-    unsigned Key = 0;  // the prefix as a number, for --unique
+    std::uint32_t Offset = 0, Length = 0;  // of its text in Cache_
+    std::uint32_t PrefixKey = 0;           // the prefix as a number, for --unique
   };
-  const TAffixes& AffixesOf(std::string_view pair);
+  void Remember(std::string_view pair, TSlot& slot);
+  std::string Text(std::string_view pair, std::string_view prefix) const;
+
+  bool Writes(TKind kind) const { return Layout_.Kind == TKind::Both || Layout_.Kind == kind; }
+  // Windows-1251 `bytes` in the output encoding.
+  void AppendText(std::string& out, std::string_view bytes) const;
+  // Windows-1251 `bytes` as one field, quoted or escaped as the format needs.
+  void AppendField(std::string& out, std::string_view bytes) const;
+  void AppendCsvField(std::string& out, std::string_view bytes) const;
+  void AppendTsvField(std::string& out, std::string_view bytes) const;
+  void AppendSqlString(std::string& out, std::string_view bytes) const;
+  void AppendJsonString(std::string& out, std::string_view bytes) const;
+  void AppendRows(std::string& out, std::string_view pair, std::string_view prefix) const;
+  void AppendJson(std::string& out, std::string_view pair, std::string_view prefix) const;
 
   TOutput& Output_;
   TFormat Format_;
@@ -72,11 +75,8 @@ class TSeriesWriter {
   TSeriesOptions Options_;
   TLayout Layout_;
   std::string_view LineEnd_;
-  // The text lines, the list's lines and JSON's arrays of plain entries,
-  // framed pair after pair.
-  TFramedLists StateLists_, PrivateLists_;
-  // Each pair's affixes kept from its first sight, by its two bytes: a run
-  // meets at most 65,536 pairs, most of them again and again.
-  std::vector<TAffixes> Affixes_;
-  std::vector<bool> PrefixWritten_;  // by TAffixes::Key, for --unique
+  std::size_t MaxCache_;
+  std::vector<TSlot> Slots_;         // by the pair's two bytes
+  std::string Cache_;                // emptied, and every slot forgotten, when full
+  std::vector<bool> PrefixWritten_;  // by TSlot::PrefixKey, for --unique
 };

@@ -4,24 +4,49 @@
 
 namespace {
 
-// A letter's other case is 0x20 away: capitals 0xC0-0xDF, small letters 0xE0-0xFF.
-constexpr unsigned char CaseShift = 0x20;
-
-bool IsCapital(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return b >= 0xC0 && b <= 0xDF;
-}
-bool IsSmall(char c) { return static_cast<unsigned char>(c) >= 0xE0; }
-
-char ToSmall(char c) { return static_cast<char>(static_cast<unsigned char>(c) + CaseShift); }
-char ToCapital(char c) { return static_cast<char>(static_cast<unsigned char>(c) - CaseShift); }
-
 bool IsTargetCase(char c, bool lowercase) { return lowercase ? IsSmall(c) : IsCapital(c); }
 bool IsOtherCase(char c, bool lowercase) { return lowercase ? IsCapital(c) : IsSmall(c); }
 char ToTargetCase(char c, bool lowercase) { return lowercase ? ToSmall(c) : ToCapital(c); }
 
 // Position `i` of a text; a missing one reads as 0, which is no letter.
 char At(std::string_view text, std::size_t i) { return i < text.size() ? text[i] : '\0'; }
+
+// The two lists, each an alphabet with an affix before or after its letters:
+// one writer for the entries and for the joined text.
+struct TList {
+  std::string_view Letters;
+  std::string Affix;
+  bool AffixFirst;
+  bool SmallLetters;
+
+  void AppendEntry(std::string& text, char letter) const {
+    if (AffixFirst) text += Affix;
+    text += SmallLetters ? ToSmall(letter) : letter;
+    if (!AffixFirst) text += Affix;
+  }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> entries(Letters.size());
+    for (std::size_t i = 0; i < Letters.size(); ++i) AppendEntry(entries[i], Letters[i]);
+    return entries;
+  }
+  std::string Joined(bool noCommas) const {
+    const std::string_view separator = ListSeparator(noCommas);
+    std::string text;
+    text.reserve(Letters.size() * (Affix.size() + 1) + (Letters.size() - 1) * separator.size());
+    for (const char letter : Letters) {
+      if (!text.empty()) text += separator;
+      AppendEntry(text, letter);
+    }
+    return text;
+  }
+};
+
+TList StateList(std::string_view prefix, bool lowercase) {
+  return {StateSeriesLetters, std::string(prefix), true, lowercase};
+}
+TList PrivateList(std::string_view prefix, bool lowercase) {
+  return {PrivateSeriesLetters, PrivateCapitals(prefix, lowercase), false, false};
+}
 
 }  // namespace
 
@@ -47,29 +72,18 @@ std::string_view ListSeparator(bool noCommas) {
   return noCommas ? std::string_view(" ") : std::string_view(", ");
 }
 
+std::vector<std::string> StateSeriesEntries(std::string_view prefix, bool lowercase) {
+  return StateList(prefix, lowercase).Entries();
+}
+
+std::vector<std::string> PrivateSeriesEntries(std::string_view prefix, bool lowercase) {
+  return PrivateList(prefix, lowercase).Entries();
+}
+
 std::string BuildStateSeries(std::string_view prefix, TSeriesOptions options) {
-  const std::string_view separator = ListSeparator(options.NoCommas);
-  const std::size_t count = StateSeriesLetters.size();
-  std::string list;
-  list.reserve(count * (prefix.size() + 1) + (count - 1) * separator.size());
-  for (const char letter : StateSeriesLetters) {
-    if (!list.empty()) list += separator;
-    list += prefix;
-    list += options.Lowercase ? ToSmall(letter) : letter;
-  }
-  return list;
+  return StateList(prefix, options.Lowercase).Joined(options.NoCommas);
 }
 
 std::string BuildPrivateSeries(std::string_view prefix, TSeriesOptions options) {
-  const std::string_view separator = ListSeparator(options.NoCommas);
-  const std::string suffix = PrivateCapitals(prefix, options.Lowercase);
-  const std::size_t count = PrivateSeriesLetters.size();
-  std::string list;
-  list.reserve(count * (1 + suffix.size()) + (count - 1) * separator.size());
-  for (const char letter : PrivateSeriesLetters) {
-    if (!list.empty()) list += separator;
-    list += letter;
-    list += suffix;
-  }
-  return list;
+  return PrivateList(prefix, options.Lowercase).Joined(options.NoCommas);
 }

@@ -68,15 +68,19 @@ std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& pos) {
   return c;
 }
 
-// One to three bytes: every character of the code page lies below U+10000.
-void AppendUtf8(std::string& text, char16_t c) {
+void AppendUtf8(std::string& text, char32_t c) {
   if (c < 0x80) {
     text += static_cast<char>(c);
   } else if (c < 0x800) {
     text += static_cast<char>(0xC0 | (c >> 6));
     text += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
+  } else if (c < 0x10000) {
     text += static_cast<char>(0xE0 | (c >> 12));
+    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    text += static_cast<char>(0xF0 | (c >> 18));
+    text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
     text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     text += static_cast<char>(0x80 | (c & 0x3F));
   }
@@ -136,4 +140,24 @@ TUtf8Decoded Cp1251FromUtf8(std::string_view utf8) {
     result.Bytes += static_cast<char>(code);
   }
   return result;
+}
+
+TUtf32Decoded DecodeUtf8(std::string_view utf8) {
+  TUtf32Decoded result;
+  result.Chars.reserve(utf8.size());
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const std::optional<char32_t> c = NextUtf8(utf8, pos);
+    if (!c) {
+      result.Malformed = pos;
+      break;
+    }
+    result.Chars += *c;
+  }
+  return result;
+}
+
+std::string EncodeUtf8(char32_t character) {
+  std::string text;
+  AppendUtf8(text, character);
+  return text;
 }

@@ -1,11 +1,14 @@
 // Windows-1251, the single-byte code page of the series logic, to and from
-// Unicode (UTF-8 and UTF-16).
+// Unicode (UTF-8 and UTF-16); and UTF-8 itself, decoded and encoded.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+
+// The encodings that text comes in and goes out in.
+enum class TEncoding : unsigned char { Utf8, Windows1251 };
 
 // The byte of a character; '?' where the code page has none, as in an ANSI edit box.
 unsigned char Cp1251Code(char32_t character);
@@ -31,3 +34,14 @@ struct TUtf8Decoded {
 // truncated sequences and stray continuation bytes are invalid. Decoding stops
 // at the first one; `Bytes` then holds what came before it.
 TUtf8Decoded Cp1251FromUtf8(std::string_view utf8);
+
+struct TUtf32Decoded {
+  std::u32string Chars;
+  std::optional<std::size_t> Malformed;  // offset of the first invalid sequence
+};
+
+// The characters of strict UTF-8, as Cp1251FromUtf8 reads it.
+TUtf32Decoded DecodeUtf8(std::string_view utf8);
+
+// A code point in UTF-8 (one to four bytes).
+std::string EncodeUtf8(char32_t character);

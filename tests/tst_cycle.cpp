@@ -15,9 +15,7 @@ void TypePair(TMemoryForm& form, const std::string& pair) {
   form.TypeEdit1(pair);
 }
 
-bool IsTargetLetter(unsigned char c, bool lowercase) {
-  return lowercase ? c >= 0xE0 : (c >= 0xC0 && c <= 0xDF);
-}
+bool IsTargetLetter(char c, bool lowercase) { return lowercase ? IsSmall(c) : IsCapital(c); }
 
 }  // namespace
 
@@ -128,17 +126,18 @@ TEST_CASE(everyBytePair) {
         CHECK(form.DeepestCycle() <= 2);
         CHECK(form.Edit1.size() <= 2);
         if (form.Edit1 != pair) {
-          for (const char c : form.Edit1)
-            CHECK(IsTargetLetter(static_cast<unsigned char>(c), lowercase));
+          for (const char c : form.Edit1) CHECK(IsTargetLetter(c, lowercase));
         }
         // The suffix: the prefix itself, or with lowercase its small letters.
         std::size_t suffix = form.Edit1.size();
         if (lowercase) {
           suffix = 0;
-          for (const char c : form.Edit1) suffix += static_cast<unsigned char>(c) >= 0xE0;
+          for (const char c : form.Edit1) suffix += IsSmall(c) ? 1 : 0;
         }
-        CHECK_EQ(form.Edit2.size(), 28 * (form.Edit1.size() + 1) + 27 * sep);
-        CHECK_EQ(form.Edit3.size(), 27 * (1 + suffix) + 26 * sep);
+        CHECK_EQ(form.Edit2.size(),
+                 StateSeriesCount * (form.Edit1.size() + 1) + (StateSeriesCount - 1) * sep);
+        CHECK_EQ(form.Edit3.size(),
+                 PrivateSeriesCount * (1 + suffix) + (PrivateSeriesCount - 1) * sep);
 
         // Edit1 is a fixed point: the next cycle writes nothing back.
         const std::string edit1 = form.Edit1, edit2 = form.Edit2;

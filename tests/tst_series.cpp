@@ -1,15 +1,14 @@
 // The series rule: normalisation, the private suffix and the two lists.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Series.h"
 #include "tests/support/Check.h"
 
 namespace {
 
-bool IsTargetLetter(unsigned char c, bool lowercase) {
-  return lowercase ? c >= 0xE0 : (c >= 0xC0 && c <= 0xDF);
-}
+bool IsTargetLetter(char c, bool lowercase) { return lowercase ? IsSmall(c) : IsCapital(c); }
 
 }  // namespace
 
@@ -51,7 +50,7 @@ TEST_CASE(shortAndLongTexts) {
   CHECK_EQ(PrivateCapitals(W("ммм"), true), W("ММ"));
   const std::string longList = BuildStateSeries(W("моа"), {false, false});
   CHECK(longList.starts_with(W("моаА, моаБ, ")) && longList.ends_with(W(", моаЯ")));
-  CHECK_EQ(longList.size(), std::size_t(28 * 4 + 27 * 2));
+  CHECK_EQ(longList.size(), StateSeriesCount * 4 + (StateSeriesCount - 1) * 2);
   CHECK_EQ(BuildPrivateSeries(W("МОА"), {false, true}).substr(0, 9), W("аМОА бМОА"));
   // A zero byte is a character like any other, not the end of the text.
   CHECK_EQ(NormalisePrefix(std::string("\0\xEC", 2), false), W("М"));
@@ -171,8 +170,7 @@ TEST_CASE(everyBytePair) {
         const std::string prefix = NormalisePrefix(pair, lowercase);
         CHECK(prefix.size() <= 2);
         if (prefix != pair) {
-          for (const char c : prefix)
-            CHECK(IsTargetLetter(static_cast<unsigned char>(c), lowercase));
+          for (const char c : prefix) CHECK(IsTargetLetter(c, lowercase));
         }
         if (prefix.size() == 2) CHECK_EQ(NormalisePrefix(prefix, lowercase), prefix);
         const std::string suffix = PrivateCapitals(prefix, lowercase);
@@ -180,10 +178,43 @@ TEST_CASE(everyBytePair) {
         for (const bool noCommas : {false, true}) {
           const std::size_t sep = noCommas ? 1 : 2;
           CHECK_EQ(BuildStateSeries(prefix, {lowercase, noCommas}).size(),
-                   28 * (prefix.size() + 1) + 27 * sep);
+                   StateSeriesCount * (prefix.size() + 1) + (StateSeriesCount - 1) * sep);
           CHECK_EQ(BuildPrivateSeries(prefix, {lowercase, noCommas}).size(),
-                   27 * (1 + suffix.size()) + 26 * sep);
+                   PrivateSeriesCount * (1 + suffix.size()) + (PrivateSeriesCount - 1) * sep);
         }
+      }
+    }
+  }
+}
+
+// The facts the front-ends ask for: the counts, the letter classes, and the
+// entries, which joined are the lists.
+TEST_CASE(vocabulary) {
+  CHECK_EQ(StateSeriesCount, std::size_t(28));
+  CHECK_EQ(PrivateSeriesCount, std::size_t(27));
+  CHECK_EQ(Capitals.size(), std::size_t(32));
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    const check::TRow row("byte " + std::to_string(b));
+    CHECK_EQ(IsCapital(c), Capitals.find(c) != std::string_view::npos);
+    CHECK_EQ(IsSmall(c), b >= 0xE0);
+    CHECK_EQ(IsPrivateSeriesLetter(c), IsStateSeriesLetter(c) && IsSmall(c) && b != 0xF9);
+  }
+  for (const char* pair : {"МО", "Мо", "М1", "12", "ЙЫ"}) {
+    for (const bool lowercase : {false, true}) {
+      const check::TRow row(std::string(pair) + (lowercase ? " lowercase" : ""));
+      const std::string prefix = NormalisePrefix(W(pair), lowercase);
+      const auto joined = [](const std::vector<std::string>& entries, bool noCommas) {
+        std::string text;
+        for (const std::string& entry : entries)
+          text += (text.empty() ? "" : std::string(ListSeparator(noCommas))) + entry;
+        return text;
+      };
+      for (const bool noCommas : {false, true}) {
+        CHECK_EQ(joined(StateSeriesEntries(prefix, lowercase), noCommas),
+                 BuildStateSeries(prefix, {lowercase, noCommas}));
+        CHECK_EQ(joined(PrivateSeriesEntries(prefix, lowercase), noCommas),
+                 BuildPrivateSeries(prefix, {lowercase, noCommas}));
       }
     }
   }

@@ -575,7 +575,7 @@ describe('embedding', () => {
   }));
 
   test('the captions are the main window\'s', () => withSitePage(null, async (session) => {
-    const layout = readFileSync(join(SourceDir, 'gui/Unit1/TForm1.ui'), 'utf8');
+    const layout = readFileSync(join(SourceDir, 'resources/layouts/TForm1.ui'), 'utf8');
     const caption = (name) => layout.match(
         new RegExp(`name="${name}">[\\s\\S]*?<property name="(?:text|title)">\\s*<string>([^<]*)</string>`))[1];
     const text = (selector) => session.page.$eval('larviks-series', (element, s) => element.shadowRoot.querySelector(s).textContent,

@@ -26,4 +26,7 @@ std::size_t LarviksTextLength(int which);
 std::size_t LarviksStateCount();
 std::size_t LarviksPrivateCount();
 
+// The Cyrillic letter that a Latin one looks like, or 0.
+char16_t LarviksLookAlike(char16_t latin);
+
 }  // extern "C"

@@ -128,18 +128,20 @@ function entries(list, count, noCommas) {
 }
 
 // Latin letters that look like Cyrillic ones, the commonest typing mistake:
-// the rule takes them as no letters at all.
-const LookAlikes = { A: 'А', B: 'В', C: 'С', E: 'Е', H: 'Н', K: 'К', M: 'М', O: 'О', P: 'Р', T: 'Т', X: 'Х', Y: 'У',
-                     a: 'а', c: 'с', e: 'е', o: 'о', p: 'р', x: 'х', y: 'у' };
-
+// the rule takes them as no letters at all. The core knows which they are.
 function lookAlikeHint(text) {
-  const found = [...new Set(text)].filter((c) => c in LookAlikes);
+  const found = [];
+  for (const c of new Set(text)) {
+    const cyrillic = c.length === 1 ? core._LarviksLookAlike(c.charCodeAt(0)) : 0;
+    if (cyrillic) found.push([c, String.fromCharCode(cyrillic)]);
+  }
   if (found.length === 0) return '';
   const quoted = (letters) => letters.map((c) => `«${c}»`).join(', ');
-  const cyrillic = quoted(found.map((c) => LookAlikes[c]));
+  const latin = quoted(found.map(([c]) => c));
+  const cyrillic = quoted(found.map(([, c]) => c));
   return found.length === 1
-    ? `${quoted(found)} — латинская буква. Серия пишется русскими: ${cyrillic}.`
-    : `${quoted(found)} — латинские буквы. Серия пишется русскими: ${cyrillic}.`;
+    ? `${latin} — латинская буква. Серия пишется русскими: ${cyrillic}.`
+    : `${latin} — латинские буквы. Серия пишется русскими: ${cyrillic}.`;
 }
 
 // What the live region says: the lists that appeared, or that they went and why.
