@@ -205,6 +205,8 @@ describe('the page\'s colour scheme', () => {
   // [the page's CSS, the system's scheme, the panel's background, the
   // color-scheme that the check boxes, the list (its grip) and the box have]
   const cases = [
+    ['/* the page\'s <meta name="color-scheme" content="light dark"> alone */', 'dark', Dark, 'normal'],
+    ['/* the page\'s <meta name="color-scheme" content="light dark"> alone */', 'light', Light, 'normal'],
     [':root { color-scheme: dark; }', 'light', Dark, 'dark'],
     [':root { color-scheme: light; }', 'dark', Light, 'light'],
     [':root { color-scheme: light dark; }', 'dark', Dark, 'light dark'],
