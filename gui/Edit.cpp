@@ -1,7 +1,17 @@
 #include "gui/Edit.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyleHints>
 #include <QValidator>
 #include <algorithm>
+
+#include "gui/Clipboard.h"
 
 namespace {
 
@@ -31,3 +41,69 @@ class TFirstLineValidator : public QValidator {
 }  // namespace
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) { setValidator(new TFirstLineValidator(this)); }
+
+void TEdit::Paste(QClipboard::Mode mode) {
+  if (isReadOnly()) return;
+  ReadClipboardText(mode, this, [this](const QString& text) {
+    // As Qt's own paste: an empty text still replaces the selection.
+    if (!isReadOnly() && (!text.isEmpty() || hasSelectedText())) insert(text);
+  });
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
+    // Ctrl+Shift+Insert pastes the selection, as in Qt's own box on X11.
+    const bool selection = event->key() == Qt::Key_Insert &&
+                           event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
+                           QGuiApplication::clipboard()->supportsSelection();
+    Paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void TEdit::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::MiddleButton && !isReadOnly() &&
+      QGuiApplication::clipboard()->supportsSelection()) {
+    deselect();
+    Paste(QClipboard::Selection);
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
+}
+
+// Qt's own menu, with Qt's own texts; Qt would ask the clipboard's owner, and wait,
+// before it offers Paste.
+void TEdit::contextMenuEvent(QContextMenuEvent* event) {
+  if (isReadOnly()) {  // no Paste in that menu
+    QLineEdit::contextMenuEvent(event);
+    return;
+  }
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  const auto add = [this, menu](const char* text, QKeySequence::StandardKey key, bool enabled,
+                                auto slot) {
+    QString caption = QLineEdit::tr(text);
+    if (key != QKeySequence::UnknownKey &&
+        QGuiApplication::styleHints()->showShortcutsInContextMenus())
+      caption += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
+    QAction* action = menu->addAction(caption);
+    action->setEnabled(enabled);
+    connect(action, &QAction::triggered, this, slot);
+  };
+  const bool selected = hasSelectedText() && echoMode() == QLineEdit::Normal;
+  const bool allSelected =
+      !text().isEmpty() && selectionStart() == 0 && selectionLength() == text().size();
+  add("&Undo", QKeySequence::Undo, isUndoAvailable(), &QLineEdit::undo);
+  add("&Redo", QKeySequence::Redo, isRedoAvailable(), &QLineEdit::redo);
+  menu->addSeparator();
+  add("Cu&t", QKeySequence::Cut, selected, &QLineEdit::cut);
+  add("&Copy", QKeySequence::Copy, selected, &QLineEdit::copy);
+  add("&Paste", QKeySequence::Paste, ClipboardMayHoldText(QClipboard::Clipboard),
+      [this] { Paste(); });
+  add("Delete", QKeySequence::UnknownKey, hasSelectedText(), &QLineEdit::del);
+  menu->addSeparator();
+  add("Select All", QKeySequence::SelectAll, !text().isEmpty() && !allSelected,
+      &QLineEdit::selectAll);
+  menu->popup(event->globalPos());
+}

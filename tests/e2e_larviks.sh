@@ -3,7 +3,7 @@
 # With no window manager ("bare"), or under one for what only a window manager shows:
 # where the frames go, stacking, minimising, closing and showing again, at 2x too.
 #   e2e_larviks.sh bare|openbox|icewm|fluxbox PATH-TO-LARVIKS SOURCE-DIR QT-PLUGIN-DIR
-#                  VERSION SITE-URL
+#                  VERSION SITE-URL [CLIPBOARD-OWNER]
 set -eu
 mode=$1
 larviks=$2
@@ -11,6 +11,7 @@ source_dir=$3
 plugins=$4
 version=$5
 site_url=$6
+clipboard_owner=${7:-}
 # The main window's title, as a pattern and as it reads.
 title_pattern="Ларвикс $(echo "$version" | sed 's/\./\\./g')"
 title="Ларвикс $version"
@@ -26,6 +27,10 @@ stand_in_browser
 
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
 not_clipboard() { [ "$(clipboard)" != "$1" ]; }
+selection_is() { [ "$(xclip -o -selection primary 2>/dev/null)" = "$1" ]; }
+# What the test's clipboard owner has said; a window that no longer exists.
+owner_says() { grep -q "^$1" "$work/owner.log"; }
+gone() { ! xwininfo -id "$1" >/dev/null 2>&1; }
 # Presses the keys, then prints what the clipboard holds once it no longer holds $1:
 # what the keys copied, however long the program takes.
 copied_over() {
@@ -176,6 +181,31 @@ if [ "$mode" = bare ]; then
   xdotool mousemove --window "$main" 260 33 click 2
   expect_eq "Edit1 after pasting two lines with the middle button" "$(copy_of ctrl+a ctrl+c)" "МО"
 
+  # A clipboard owner that never answers, one that ends in the middle of its answer and
+  # one that answers with no text: the window goes on meanwhile, the paste is given up
+  # (its request's window goes), and the box keeps what it held.
+  for owner in ${clipboard_owner:+silent dies junk}; do
+    empty_edit1
+    xdotool type --delay 60 "м"
+    "$clipboard_owner" "$owner" >"$work/owner.log" 2>&1 &
+    owner_pid=$!
+    within owner_says ready || fail "the $owner clipboard owner did not start"
+    xdotool key ctrl+v
+    within owner_says asked || fail "a paste did not ask the $owner clipboard owner"
+    requestor=$(sed -n 's/^asked //p' "$work/owner.log" | head -n 1)
+    # Typed and selected meanwhile, read back through the selection: the clipboard
+    # stays the owner's.
+    printf 'nothing selected' | xclip -selection primary
+    xdotool type --delay 60 "о"
+    xdotool mousemove --window "$main" 260 33 click --repeat 2 1
+    within selection_is "МО" ||
+      fail "the window did not answer while a paste from a $owner owner waited"
+    within gone "$requestor" || fail "the paste from a $owner owner was never given up"
+    expect_eq "Edit1 after pasting from a $owner owner" "$(edit1_text)" "МО"
+    kill "$owner_pid" 2>/dev/null || true
+    wait "$owner_pid" 2>/dev/null || true
+  done
+
   # About: shown by Alt+п at its place, a window of its own off the task bar; a link
   # opens its address once.
   xdotool key --delay 60 alt+Cyrillic_pe
@@ -208,6 +238,19 @@ if [ "$mode" = bare ]; then
   end_by_signal TERM
   start_larviks
   end_by_signal HUP
+
+  # Standard error on a pipe whose reader has gone, and a warning forced (a runtime
+  # folder others may read): the write fails quietly, the window shows, Exit gives 0.
+  mkdir -m 755 "$work/open-runtime"
+  XDG_RUNTIME_DIR="$work/open-runtime" python3 -c 'import os, signal, sys
+signal.signal(signal.SIGPIPE, signal.SIG_DFL)
+read_end, write_end = os.pipe()
+os.close(read_end)
+os.dup2(write_end, 2)
+os.execv(sys.argv[1], sys.argv[1:])' "$larviks" >/dev/null &
+  pid=$!
+  main=$(wait_window "$title_pattern") || fail "with standard error on a closed pipe no window showed"
+  exit_by_alt_x
 
   # Without Qt's translations the program still starts, in English.
   mkdir "$work/no-texts"

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -409,19 +410,28 @@ void TestForm1::pasteKeepsTheFirstLine() {
   }
 }
 
-// Qt's own texts, such as the edit boxes' menu, speak Russian in every locale.
+// Qt's own texts, such as the edit boxes' menu, speak Russian in every locale: Qt's
+// menu, and the one the box shows with Qt's texts.
 void TestForm1::standardTextsInRussian() {
-  const std::unique_ptr<QMenu> menu(Form1->Edit2->createStandardContextMenu());
-  int items = 0;
-  for (const QAction* action : menu->actions()) {
-    if (action->isSeparator()) continue;
-    ++items;
-    const QString text = action->text().section(u'\t', 0, 0);
-    QVERIFY2(std::any_of(text.begin(), text.end(),
-                         [](QChar c) { return c.script() == QChar::Script_Cyrillic; }),
-             qPrintable(text));
+  const std::unique_ptr<QMenu> standard(Form1->Edit2->createStandardContextMenu());
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4),
+                          Form1->Edit2->mapToGlobal(QPoint(4, 4)));
+  QApplication::sendEvent(Form1->Edit2, &event);
+  const QPointer<QMenu> shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  QVERIFY(shown);
+  for (const QMenu* menu : {standard.get(), shown.data()}) {
+    int items = 0;
+    for (const QAction* action : menu->actions()) {
+      if (action->isSeparator()) continue;
+      ++items;
+      const QString text = action->text().section(u'\t', 0, 0);
+      QVERIFY2(std::any_of(text.begin(), text.end(),
+                           [](QChar c) { return c.script() == QChar::Script_Cyrillic; }),
+               qPrintable(text));
+    }
+    QCOMPARE(items, 7);  // undo, redo, cut, copy, paste, delete, select all
   }
-  QCOMPARE(items, 7);  // undo, redo, cut, copy, paste, delete, select all
+  shown->close();
 }
 
 // A character with no Windows-1251 byte reaches the logic as '?'; the box

@@ -2,7 +2,8 @@
 
 #include <shellapi.h>
 
-#include <utility>
+#include <cstddef>
+#include <string_view>
 
 #include "resources/AboutSettings.h"
 #include "win/Application.h"
@@ -31,6 +32,20 @@ void Open(const TApplication& application, const char* address) {
             SW_SHOWNORMAL);
 }
 
+// The layout's control of that name, or -1.
+int Named(std::string_view name) {
+  for (std::size_t i = 0; i < L::Form.Controls.size(); ++i)
+    if (L::Form.Controls[i].Name == name) return int(i);
+  return -1;
+}
+
+// The address a link label opens, from the settings.
+const char* AddressOf(int control) {
+  for (const AboutSettings::TLabelSetting& setting : AboutSettings::Labels)
+    if (Named(setting.Label) == control && setting.Address) return setting.Address;
+  return "";
+}
+
 }  // namespace
 
 TForm2::TForm2(TApplication& application) : TForm(application) {
@@ -41,12 +56,9 @@ TForm2::TForm2(TApplication& application) : TForm(application) {
 
 // The settings' texts; the labels fit themselves to them.
 void TForm2::Built() {
-  const std::pair<int, const char*> settings[] = {{L::Label2, AboutSettings::CreditLine},
-                                                  {L::RxLabel1, AboutSettings::PageUrl},
-                                                  {L::RxLabel4, AboutSettings::ForumName},
-                                                  {L::RxLabel6, AboutSettings::GreetingName},
-                                                  {L::RxLabel7, AboutSettings::SiteName}};
-  for (const auto& [control, text] : settings) SetText(control, WideFromUtf8(text));
+  for (const AboutSettings::TLabelSetting& setting : AboutSettings::Labels)
+    if (const int control = Named(setting.Label); control >= 0)
+      SetText(control, WideFromUtf8(setting.Text));
 }
 
 void TForm2::Command(int index, int code) {
@@ -76,7 +88,7 @@ void TForm2::Command(int index, int code) {
 void TForm2::Close() { ShowWindow(Handle(), SW_HIDE); }
 
 void TForm2::Button1Click() { Close(); }
-void TForm2::RxLabel1Click() { Open(Application_, AboutSettings::PageUrl); }
-void TForm2::RxLabel4Click() { Open(Application_, AboutSettings::ForumUrl); }
-void TForm2::RxLabel6Click() { Open(Application_, AboutSettings::GreetingUrl); }
-void TForm2::RxLabel7Click() { Open(Application_, AboutSettings::SiteUrl); }
+void TForm2::RxLabel1Click() { Open(Application_, AddressOf(L::RxLabel1)); }
+void TForm2::RxLabel4Click() { Open(Application_, AddressOf(L::RxLabel4)); }
+void TForm2::RxLabel6Click() { Open(Application_, AddressOf(L::RxLabel6)); }
+void TForm2::RxLabel7Click() { Open(Application_, AddressOf(L::RxLabel7)); }

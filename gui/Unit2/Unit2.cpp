@@ -2,10 +2,12 @@
 
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QLabel>
 #include <QShowEvent>
 #include <QUrl>
 
 #include "gui/Desktop.h"
+#include "gui/RxLabel.h"
 #include "resources/AboutSettings.h"
 
 TForm2* Form2 = nullptr;
@@ -24,15 +26,16 @@ TForm2::TForm2(QWidget* parent) : TForm(TFramePlace{false, DesignedPlace}, paren
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
 
-  Label2->setText(QString::fromUtf8(AboutSettings::CreditLine));
-  RxLabel1->setText(QString::fromUtf8(AboutSettings::PageUrl));
-  RxLabel4->setText(QString::fromUtf8(AboutSettings::ForumName));
-  RxLabel6->setText(QString::fromUtf8(AboutSettings::GreetingName));
-  RxLabel7->setText(QString::fromUtf8(AboutSettings::SiteName));
-  RxLabel1->SetAddress(QString::fromUtf8(AboutSettings::PageUrl));
-  RxLabel4->SetAddress(QString::fromUtf8(AboutSettings::ForumUrl));
-  RxLabel6->SetAddress(QString::fromUtf8(AboutSettings::GreetingUrl));
-  RxLabel7->SetAddress(QString::fromUtf8(AboutSettings::SiteUrl));
+  for (const AboutSettings::TLabelSetting& setting : AboutSettings::Labels) {
+    auto* label = findChild<QWidget*>(QString::fromLatin1(setting.Label));
+    const QString text = QString::fromUtf8(setting.Text);
+    if (auto* link = qobject_cast<TRxLabel*>(label)) {
+      link->setText(text);
+      if (setting.Address) link->SetAddress(QString::fromUtf8(setting.Address));
+    } else if (auto* plain = qobject_cast<QLabel*>(label)) {
+      plain->setText(text);
+    }
+  }
   // The window's own control has the focus when it first becomes active; the links,
   // created before it, follow it in the tab order.
   Button1->setFocus();
