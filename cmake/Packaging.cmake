@@ -21,16 +21,20 @@ if(NOT LARVIKS_HOMEPAGE MATCHES "/$")
   string(APPEND LARVIKS_HOMEPAGE "/")
 endif()
 
+set(LARVIKS_PACKAGING_DIR ${PROJECT_BINARY_DIR}/packaging)
 if(TARGET larviks)
   # Wayland shells match the window to its desktop entry by this name.
   target_compile_definitions(larviks PRIVATE LARVIKS_APP_ID="${LARVIKS_APP_ID}")
   install(TARGETS larviks RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
-# Debian looks for the licence under this name; it reads as well anywhere else.
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+  # Debian looks for the licence under this name; it reads as well anywhere else. Each
+  # component has its own folder, so that the command line alone writes only its own.
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+  # The window takes no options, so its page is written by hand, not made from --help.
+  execute_process(COMMAND date -u -d ${LARVIKS_RELEASE_DATE} +%Y-%m-%d
+                  OUTPUT_VARIABLE LARVIKS_MAN_DATE OUTPUT_STRIP_TRAILING_WHITESPACE)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/larviks.1.in ${LARVIKS_PACKAGING_DIR}/larviks.1 @ONLY)
+  install(FILES ${LARVIKS_PACKAGING_DIR}/larviks.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-if(TARGET larviks)
-  set(LARVIKS_PACKAGING_DIR ${PROJECT_BINARY_DIR}/packaging)
   set(LARVIKS_DESKTOP_FILE ${LARVIKS_PACKAGING_DIR}/${LARVIKS_APP_ID}.desktop)
   set(LARVIKS_METAINFO_FILE ${LARVIKS_PACKAGING_DIR}/${LARVIKS_APP_ID}.metainfo.xml)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/larviks.desktop.in ${LARVIKS_DESKTOP_FILE} @ONLY)
@@ -76,9 +80,9 @@ set(CPACK_PACKAGE_NAME "larviks")
 set(CPACK_PACKAGE_VENDOR "The Larviks developers")
 set(CPACK_PACKAGE_CONTACT "The Larviks developers <larviks@example.org>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${LARVIKS_HOMEPAGE}")
-# The first line of each package's Description (CPack has one for all); the lines under
-# it, each package's own, say what it holds.
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Soviet number-plate series from their first two letters")
+# Each package's Description is its own, its first line the synopsis: an empty summary
+# keeps CPack from putting one line for all in front of both.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_GENERATOR TGZ)
@@ -111,6 +115,7 @@ if(NOT WIN32)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(larviks_deb_version "${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}")
   set(CPACK_DEBIAN_WINDOW_PACKAGE_DESCRIPTION [[
+window listing Soviet number-plate series from their first two letters
 Larviks is a small Russian-language tool for people who compile databases
 and web catalogues of Soviet vehicle number plates. Type the first two
 letters of a plate series and it lists at once the 28 state series that
@@ -120,6 +125,7 @@ copy.
 This package holds the window, with its desktop entry and icons; the
 command line, larviks-series, comes in a package of its own with it.]])
   set(CPACK_DEBIAN_SERIES_PACKAGE_DESCRIPTION [[
+Soviet number-plate series of many letter pairs, for databases
 larviks-series, the command line of Larviks, writes the 28 state series and
 the 27 private series of Soviet vehicle number plates for many letter pairs
 at once, as the Larviks window lists them: from its arguments, from a file,
@@ -131,8 +137,9 @@ that SQLite and PostgreSQL load, in UTF-8 or Windows-1251. Messages and help
 are in Russian under a Russian locale. This package holds the program, its
 manual page, its bash completion and its translations; it needs no Qt.]])
   set(CPACK_DEBIAN_SERIES_PACKAGE_PACKAGE_RECOMMENDS "bash-completion")
-  # Until this version larviks-series came in the window's package.
-  set(CPACK_DEBIAN_SERIES_PACKAGE_PACKAGE_BREAKS "larviks (<< ${larviks_deb_version})")
+  # Until this version larviks-series came in the window's package, which goes on working
+  # without its files: Replaces alone, as a Breaks would stop dpkg -i of both packages at
+  # the first (dpkg checks it before it reaches the second).
   set(CPACK_DEBIAN_SERIES_PACKAGE_PACKAGE_REPLACES "larviks (<< ${larviks_deb_version})")
   # The layouts' fonts are metric-compatible with Liberation's, which stand in for them;
   # Qt's own texts (edit menus, message box buttons) come in Russian from the translations.
@@ -147,15 +154,19 @@ manual page, its bash completion and its translations; it needs no Qt.]])
   set(CPACK_DEBIAN_WINDOW_PACKAGE_PACKAGE_RECOMMENDS "qt6-wayland")
 
   # Debian wants each package's own changelog, compressed; gzip -n, as Debian
-  # compresses: no name or time stamp in the header.
-  execute_process(COMMAND date -u -R -d ${LARVIKS_RELEASE_DATE}
-                  OUTPUT_VARIABLE LARVIKS_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE)
-  set(LARVIKS_PACKAGING_DIR ${PROJECT_BINARY_DIR}/packaging)
+  # compresses: no name or time stamp in the header. larviks-series has the entries
+  # above 1.2-1's, the last revision that held both programs in one package.
   configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.Debian.in
                  ${LARVIKS_PACKAGING_DIR}/window/changelog.Debian @ONLY)
   file(READ ${LARVIKS_PACKAGING_DIR}/window/changelog.Debian larviks_changelog)
-  string(REGEX REPLACE "^larviks " "larviks-series " larviks_changelog "${larviks_changelog}")
-  file(WRITE ${LARVIKS_PACKAGING_DIR}/series/changelog.Debian "${larviks_changelog}")
+  string(FIND "${larviks_changelog}" "\nlarviks (1.2-1)" series_end)
+  if(series_end EQUAL -1)
+    message(FATAL_ERROR "packaging/changelog.Debian.in has no entry for 1.2-1")
+  endif()
+  string(SUBSTRING "${larviks_changelog}" 0 ${series_end} series_changelog)
+  string(REGEX REPLACE "(^|\n)larviks \\(" "\\1larviks-series (" series_changelog
+         "${series_changelog}")
+  file(WRITE ${LARVIKS_PACKAGING_DIR}/series/changelog.Debian "${series_changelog}\n")
   foreach(package series window)
     execute_process(COMMAND gzip -9nf ${LARVIKS_PACKAGING_DIR}/${package}/changelog.Debian)
   endforeach()
@@ -164,8 +175,10 @@ manual page, its bash completion and its translations; it needs no Qt.]])
           COMPONENT series_debian EXCLUDE_FROM_ALL)
   install(FILES ${LARVIKS_PACKAGING_DIR}/window/changelog.Debian.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT window_debian EXCLUDE_FROM_ALL)
-  # Debian compresses manual pages; the install tree keeps them as they are.
-  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/CompressManPages.cmake)
+  # Debian compresses manual pages and strips what dh_strip strips; the install tree
+  # keeps them as they are.
+  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebianTree.cmake)
+  set(CPACK_LARVIKS_OBJCOPY ${CMAKE_OBJCOPY})
 endif()
 
 include(CPack)

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <random>
 
-#include "core/Series.h"
 #include "gui/Cp1251.h"
+#include "tests/support/FormChecks.h"
 #include "tests/support/GuiTest.h"
 
 namespace {
@@ -130,23 +130,14 @@ QString TestSoak::Act(TRandom& random) {
   }
 }
 
-// What is wrong with the window now, or nothing.
+// What is wrong with the window now, or nothing. Qt counts UTF-16 units, so a
+// character beyond 16 bits fills Edit1's two places alone.
 QString TestSoak::Broken() const {
   const QString edit1 = Form1->Edit1->text();
   if (edit1.size() > 2) return QStringLiteral("Edit1 holds more than two characters");
-  if (Form1->DeepestCycle() > 2) return QStringLiteral("a cycle nested deeper than one level");
-  const QString edit2 = Form1->Edit2->text();
-  const QString edit3 = Form1->Edit3->text();
-  if (edit2.isEmpty() && edit3.isEmpty()) {
-    return ToCp1251(edit1).size() == 2 ? QStringLiteral("two characters but no lists") : QString();
-  }
-  const TSeriesOptions options{Form1->CheckBox1->isChecked(), Form1->CheckBox2->isChecked()};
-  const std::string prefix = ToCp1251(edit1);
-  if (edit2 != FromCp1251(BuildStateSeries(prefix, options)))
-    return QStringLiteral("Edit2 is not the state-series list of Edit1");
-  if (edit3 != FromCp1251(BuildPrivateSeries(prefix, options)))
-    return QStringLiteral("Edit3 is not the private-series list of Edit1");
-  return {};
+  return QString::fromStdString(BrokenFormState(
+      {ToCp1251(edit1), ToCp1251(Form1->Edit2->text()), ToCp1251(Form1->Edit3->text()),
+       Form1->CheckBox1->isChecked(), Form1->CheckBox2->isChecked(), Form1->DeepestCycle()}));
 }
 
 void TestSoak::randomUserActions() {

@@ -1,9 +1,9 @@
 #!/bin/sh
 # The Debian packages as CPack makes them: larviks, the window, with its control fields,
 # dependencies that hold on this machine (larviks-series among them, made beside it),
-# the files of its component in installed_files under /usr, and the packaged program
-# starting on an X server of its own and ending cleanly on SIGTERM; and larviks-series
-# as series_package.sh checks it.
+# the files of its component in installed_files under /usr, its manual page, the packaged program
+# starting on an X server of its own and ending cleanly on SIGTERM; larviks-series
+# as series_package.sh checks it; and both installed as deb_install.sh does.
 #   deb_package.sh BUILD-DIR SOURCE-DIR APP-ID VERSION HOMEPAGE
 set -eu
 build=$1
@@ -39,9 +39,11 @@ Maintainer|The Larviks developers <larviks@example.org>
 Homepage|$homepage
 EOS
 
-# A summary line, then a body whose lines fit an 80-column terminal.
+# A synopsis of its own, then a body whose lines fit an 80-column terminal.
 description=$(field Description)
 lines() { printf '%s\n' "$description"; }
+expect_eq "synopsis" "$(lines | head -n 1)" \
+  "window listing Soviet number-plate series from their first two letters"
 [ "$(lines | wc -l)" -ge 2 ] || fail "Description has no body"
 lines | sed 1d | grep -qv '^ ' && fail "a Description body line does not start with a space"
 lines | awk 'length > 80 { exit 1 }' || fail "a Description line is over 80 columns"
@@ -89,15 +91,20 @@ root=$work/root
 dpkg -x "$deb" "$root"
 # Debian compresses manual pages.
 expect_eq "packaged files" "$(cd "$root" && find . ! -type d | sed 's|^\./||' | sort)" \
-  "$({ sed -n "s|^window |usr/|p" "$here/installed_files" | sed "s/APP_ID/$id/"
+  "$({ sed -n "s|^window |usr/|p" "$here/installed_files" | sed "s/APP_ID/$id/; s|/man/man1/.*\.1$|&.gz|"
        echo usr/share/doc/larviks/changelog.Debian.gz; } | sort)"
 expect_eq "changelog's latest entry" \
   "$(gzip -dc "$root/usr/share/doc/larviks/changelog.Debian.gz" | head -n 1 | cut -d';' -f1)" \
   "larviks ($(field Version)) unstable"
 expect_eq "usr/bin/larviks mode" "$(stat -c %a "$root/usr/bin/larviks")" "755"
 file -b "$root/usr/bin/larviks" | grep -q ', stripped' || fail "usr/bin/larviks is not stripped"
+# The manual page renders without a warning and names the command line.
+page=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$root/usr/share/man/man1/larviks.1.gz" 2>"$work/man.log")
+[ ! -s "$work/man.log" ] || { cat "$work/man.log" >&2; fail "man warns about larviks.1"; }
+printf '%s\n' "$page" | grep -q 'larviks-series(1)' || fail "larviks.1 does not name larviks-series(1)"
 "$here/series_package.sh" "$build" "$source" "$version" \
   "$work/out/larviks-series_$version-${release}_$arch.deb"
+"$here/deb_install.sh" "$build" "$source" "$work/out" "$version"
 
 # The packaged program, run from the unpacked tree on the system's Qt.
 start_xvfb "$work"

@@ -5,7 +5,8 @@
 # holds them under /usr with its changelog, depends on no Qt and no fonts, recommends
 # bash-completion, and its description names what it holds.
 #   series_package.sh BUILD-DIR SOURCE-DIR VERSION [DEB]
-# Without DEB, cpack makes the packages of the build first.
+# Without DEB (a build without the window), the whole install is checked too, and cpack
+# makes the packages of the build first.
 set -eu
 build=$1
 : "$2"  # the source folder, as the other packaging checks take it
@@ -29,6 +30,12 @@ expect_eq "files of the series component" \
 "$here/cli_files.sh" "$prefix" "$prefix/share/man/man1/larviks-series.1" "$version"
 
 if [ -z "$deb" ]; then
+  # A build without the window: its whole install is the command line's, with no
+  # documentation folder of the window's.
+  cmake --install "$build" --prefix "$work/all" >"$work/install.log" 2>&1 ||
+    { cat "$work/install.log" >&2; fail "cmake --install failed"; }
+  expect_eq "files of the whole install without the window" \
+    "$(cd "$work/all" && find . ! -type d | sed 's|^\./||' | sort)" "$(files_of series)"
   cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log" >&2; fail "cpack failed"; }
   deb=$work/out/larviks-series_$version-${release}_$(dpkg --print-architecture).deb
@@ -38,7 +45,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 expect_eq "Package" "$(field Package)" "larviks-series"
 expect_eq "Version" "$(field Version)" "$version-$release"
 expect_eq "Recommends" "$(field Recommends)" "bash-completion"
-expect_eq "Breaks" "$(field Breaks)" "larviks (<< $version-$release)"
+# Replaces alone: a Breaks would stop dpkg -i of both packages over 1.2-1.
+expect_eq "Breaks" "$(field Breaks)" ""
 expect_eq "Replaces" "$(field Replaces)" "larviks (<< $version-$release)"
 depends=$(field Depends)
 for needed in libc6 libstdc++6; do
@@ -46,6 +54,8 @@ for needed in libc6 libstdc++6; do
 done
 printf '%s\n' "$depends" | grep -qiE 'qt|font' && fail "larviks-series depends on Qt or fonts: $depends"
 description=$(field Description)
+expect_eq "synopsis" "$(printf '%s\n' "$description" | head -n 1)" \
+  "Soviet number-plate series of many letter pairs, for databases"
 printf '%s\n' "$description" | sed -n 2p | grep -q '^ larviks-series, the command line' ||
   fail "the description does not begin with what the package is: $description"
 for word in 'manual page' 'bash completion' 'translations' 'no Qt'; do
