@@ -7,12 +7,45 @@ namespace {
 
 // The table that SQL writes into; its columns are CSV's and TSV's, and the
 // key lets a second run over the same pairs add nothing.
-constexpr std::string_view SqlHeader =
-    "BEGIN;\n"
+constexpr std::string_view SqlTable =
     "CREATE TABLE IF NOT EXISTS series (pair TEXT NOT NULL, prefix TEXT NOT NULL, "
     "kind TEXT NOT NULL, series TEXT NOT NULL, PRIMARY KEY (pair, kind, series));\n";
-constexpr std::string_view SqlInsert = "INSERT INTO series (pair, prefix, kind, series) VALUES";
-constexpr std::string_view SqlInsertEnd = "ON CONFLICT DO NOTHING;";
+constexpr std::string_view SqlColumns = "INTO series (pair, prefix, kind, series) VALUES";
+
+// What each dialect writes before the rows, and how its INSERT begins and ends.
+struct TSqlForm {
+  std::string_view Header, Insert, InsertEnd;
+};
+TSqlForm SqlForm(TSqlDialect dialect) {
+  switch (dialect) {
+    case TSqlDialect::PostgreSql:
+      // The script's encoding stated, whatever the database's and the client's locale.
+      return {"SET client_encoding = 'UTF8';\nSET standard_conforming_strings = on;\nBEGIN;\n",
+              "INSERT ", "\nON CONFLICT DO NOTHING;"};
+    case TSqlDialect::Sqlite:
+      return {"BEGIN;\n", "INSERT OR IGNORE ", ";"};
+    case TSqlDialect::MySql:
+      // An index takes no TEXT column, and the binary collation keeps МО and Мо
+      // apart; CREATE TABLE commits by itself, so it comes before the transaction.
+      return {
+          "SET NAMES utf8mb4;\n"
+          "CREATE TABLE IF NOT EXISTS series (pair VARCHAR(2) NOT NULL, "
+          "prefix VARCHAR(2) NOT NULL, kind VARCHAR(7) NOT NULL, series VARCHAR(3) NOT NULL, "
+          "PRIMARY KEY (pair, kind, series)) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin;\n"
+          "BEGIN;\n",
+          "INSERT IGNORE ", ";"};
+    case TSqlDialect::Standard:
+      break;
+  }
+  return {"BEGIN;\n", "INSERT ", "\nON CONFLICT DO NOTHING;"};
+}
+
+// `text` with each line feed written as `lineEnd`.
+std::string WithLineEnds(std::string_view text, std::string_view lineEnd) {
+  std::string out;
+  for (const char c : text) c == '\n' ? out.append(lineEnd) : out.append(1, c);
+  return out;
+}
 
 void AppendHex4(std::string& out, unsigned value) {
   constexpr std::string_view Digits = "0123456789abcdef";
@@ -51,7 +84,8 @@ TSeriesWriter::TSeriesWriter(TOutput& output, TFormat format, TEncoding encoding
 
 void TSeriesWriter::WriteHeader() {
   if (Format_ == TFormat::Sql) {
-    for (const char c : SqlHeader) c == '\n' ? Output_.Write(LineEnd_) : Output_.Write({&c, 1});
+    Output_.Write(WithLineEnds(SqlForm(Layout_.Dialect).Header, LineEnd_));
+    if (Layout_.Dialect != TSqlDialect::MySql) Output_.Write(WithLineEnds(SqlTable, LineEnd_));
     return;
   }
   if (!Layout_.Header) return;
@@ -150,9 +184,11 @@ void TSeriesWriter::AppendField(std::string& out, std::string_view bytes) const 
 }
 
 // RFC 4180: a field holding a quote, a comma or a line break is quoted, and
-// its quotes are doubled.
+// its quotes are doubled. An empty field is quoted too: PostgreSQL reads an
+// unquoted one as NULL.
 void TSeriesWriter::AppendCsvField(std::string& out, std::string_view bytes) const {
-  if (bytes.find_first_of("\",\r\n") == std::string_view::npos) return AppendText(out, bytes);
+  if (!bytes.empty() && bytes.find_first_of("\",\r\n") == std::string_view::npos)
+    return AppendText(out, bytes);
   out += '"';
   for (const char c : bytes) {
     if (c == '"') out += '"';
@@ -178,6 +214,18 @@ void TSeriesWriter::AppendTsvField(std::string& out, std::string_view bytes) con
 // An SQL string literal: in single quotes, each quote doubled. Backslashes
 // are plain characters in standard SQL, as SQLite and PostgreSQL read it.
 void TSeriesWriter::AppendSqlString(std::string& out, std::string_view bytes) const {
+  // MySQL reads a backslash as an escape unless its sql_mode says otherwise:
+  // a text that holds one is written in hexadecimal, the same in either mode.
+  if (Layout_.Dialect == TSqlDialect::MySql && bytes.find('\\') != std::string_view::npos) {
+    constexpr std::string_view Digits = "0123456789ABCDEF";
+    out += "_utf8mb4 X'";
+    for (const char c : Cp1251ToUtf8(bytes)) {
+      out += Digits[static_cast<unsigned char>(c) >> 4];
+      out += Digits[static_cast<unsigned char>(c) & 0xF];
+    }
+    out += '\'';
+    return;
+  }
   out += '\'';
   for (const char c : bytes) {
     if (c == '\'') out += '\'';
@@ -215,7 +263,8 @@ void TSeriesWriter::AppendRows(std::string& out, std::string_view pair,
   const bool sql = Format_ == TFormat::Sql;
   const char sep = Format_ == TFormat::Tsv ? '\t' : ',';
   // SQL's rows are the tuples of one INSERT, a comma after each but the last.
-  if (sql) out.append(SqlInsert).append(LineEnd_);
+  const TSqlForm form = SqlForm(Layout_.Dialect);
+  if (sql) out.append(form.Insert).append(SqlColumns).append(LineEnd_);
   for (const TKind kind : {TKind::State, TKind::Private}) {
     if (!Writes(kind)) continue;
     const std::string_view name = kind == TKind::State ? "state" : "private";
@@ -239,7 +288,7 @@ void TSeriesWriter::AppendRows(std::string& out, std::string_view pair,
   }
   if (sql) {
     out.resize(out.size() - 1 - LineEnd_.size());  // the last row's comma and line end
-    out.append(LineEnd_).append(SqlInsertEnd).append(LineEnd_);
+    out.append(WithLineEnds(form.InsertEnd, LineEnd_)).append(LineEnd_);
   }
 }
 

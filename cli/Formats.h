@@ -15,6 +15,9 @@
 enum class TFormat { Text, Csv, Tsv, Json, List, Sql };
 // The lists written: both, or one.
 enum class TKind { Both, State, Private };
+// The SQL written: the standard form that SQLite, PostgreSQL and DuckDB read,
+// or one database's own.
+enum class TSqlDialect { Standard, PostgreSql, Sqlite, MySql };
 
 // How the rows and lines are laid out, beyond the window's two options.
 struct TLayout {
@@ -22,6 +25,7 @@ struct TLayout {
   bool Header = true;   // the header row of CSV and TSV
   bool Unique = false;  // each prefix's series once: later pairs that give it are skipped
   bool Crlf = false;    // CR LF line ends (CSV has them always)
+  TSqlDialect Dialect = TSqlDialect::Standard;
 };
 
 class TSeriesWriter {

@@ -1,5 +1,8 @@
 #include "cli/Streams.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
@@ -9,6 +12,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -46,6 +50,16 @@ int WriteFully(int fd, std::string_view text) {
 }
 
 namespace {
+
+#ifdef _WIN32
+std::wstring Wide(const std::string& utf8) {
+  const int length = static_cast<int>(utf8.size());
+  const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, wide.data(), size);
+  return wide;
+}
+#endif
 
 std::string Codeset;  // the locale's encoding, once UseEnvironmentLocale has read it
 
@@ -117,6 +131,24 @@ std::string Utf8ToLocale(std::string_view utf8) {
   return text;
 }
 
+int WriteMessage(int fd, std::string_view text) {
+#ifdef _WIN32
+  const HANDLE handle = GetStdHandle(fd == 1 ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  if (fd >= 1 && fd <= 2 && GetConsoleMode(handle, &mode) != 0) {
+    const std::wstring wide = Wide(std::string(text));
+    DWORD written = 0;
+    for (std::size_t at = 0; at < wide.size(); at += written) {
+      const auto part = static_cast<DWORD>(std::min<std::size_t>(wide.size() - at, 4096));
+      if (WriteConsoleW(handle, wide.data() + at, part, &written, nullptr) == 0 || written == 0)
+        return EIO;
+    }
+    return 0;
+  }
+#endif
+  return WriteFully(fd, Utf8ToLocale(text));
+}
+
 std::string ProgramFolder() {
 #ifdef _WIN32
   wchar_t path[MAX_PATH];
@@ -136,6 +168,31 @@ std::string ProgramFolder() {
 #endif
 }
 
+#ifdef _WIN32
+bool IsFile(const std::string& path) {
+  struct _stat64 status;
+  return !path.empty() && _wstat64(Wide(path).c_str(), &status) == 0;
+}
+
+int OpenForWriting(const std::string& path, int& error) {
+  const int fd =
+      _wopen(Wide(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+  error = fd < 0 ? errno : 0;
+  return fd;
+}
+#else
+bool IsFile(const std::string& path) {
+  struct stat status {};
+  return !path.empty() && ::stat(path.c_str(), &status) == 0;
+}
+
+int OpenForWriting(const std::string& path, int& error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  error = fd < 0 ? errno : 0;
+  return fd;
+}
+#endif
+
 bool TOutput::Flush() {
   if (Error_ == 0 && Used_ != 0) Error_ = WriteFully(Fd_, std::string_view(Buffer_, Used_));
   Used_ = 0;
@@ -147,7 +204,18 @@ bool TLineReader::Next(TLine& line) {
     const char* start = Buffer_ + Begin_;
     const auto* newline = static_cast<const char*>(std::memchr(start, '\n', End_ - Begin_));
     const bool last = newline == nullptr && Eof_;
-    if (newline != nullptr || (last && (Begin_ != End_ || Skipping_))) {
+    // A line of a Ctrl-Z alone ends the input when nothing follows it: read on to see.
+    const bool ctrlZ =
+        newline != nullptr && !Skipping_ &&
+        std::string_view(start, static_cast<std::size_t>(newline - start)).starts_with("\x1A") &&
+        newline - start <= 2 && (newline - start == 1 || newline[-1] == '\r');
+    const bool more = newline != nullptr && newline + 1 != Buffer_ + End_;
+    if (ctrlZ && !more && Eof_) {
+      Begin_ = End_;
+      return false;
+    }
+    if ((newline != nullptr && !(ctrlZ && !more && Error_ == 0)) ||
+        (last && (Begin_ != End_ || Skipping_))) {
       const char* end = newline != nullptr ? newline : Buffer_ + End_;
       Begin_ = newline != nullptr ? static_cast<std::size_t>(newline - Buffer_) + 1 : End_;
       ++Number_;

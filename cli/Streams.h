@@ -14,6 +14,11 @@ void EndQuietlyOnClosedOutput();
 // Writes all of `text`, retrying after signals; 0, or the errno of the failure.
 int WriteFully(int fd, std::string_view text);
 
+// Writes the UTF-8 `text` of a message or of --help as the reader shows it: in
+// the locale's encoding, or on a Windows console as characters, whatever code
+// page the console and the streams are in. 0, or the errno of the failure.
+int WriteMessage(int fd, std::string_view text);
+
 // The system's text for an errno value, in UTF-8.
 std::string ErrorText(int error);
 
@@ -29,6 +34,11 @@ std::string LocaleToUtf8OrAsIs(std::string_view text);
 
 // The folder of the running program, empty when the system cannot say.
 std::string ProgramFolder();
+
+// True when `path` (UTF-8 on Windows, as the arguments are) names a file or folder.
+bool IsFile(const std::string& path);
+// Opens `path` for writing, emptied or made; the descriptor, or -1 with `error` set.
+int OpenForWriting(const std::string& path, int& error);
 
 // Buffered writes to a file descriptor. After the first failed write it
 // writes nothing more and keeps the error.
@@ -63,7 +73,8 @@ class TOutput {
 };
 
 // Lines from a file descriptor, without their line feed and one carriage
-// return before it; a Ctrl-Z that ends the input is dropped. A line longer than MaxLine bytes is
+// return before it; a Ctrl-Z that ends the input, or a last line of a Ctrl-Z
+// alone, is dropped. A line longer than MaxLine bytes is
 // not kept: it comes back empty with TooLong set, once its end has been read.
 class TLineReader {
  public:

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/Formats.h"
@@ -31,19 +34,18 @@ constexpr int ExitFailed = 3;
 void Complain(std::string_view message) {
   std::string line(Program);
   line.append(": ").append(message).append("\n");
-  WriteFully(2, Utf8ToLocale(line));
+  WriteMessage(2, line);
 }
 
 int UsageError(std::string_view message) {
   Complain(message);
-  WriteFully(2,
-             Utf8ToLocale(Format(Tr("Try '%s --help' for more information."), {Program}) + "\n"));
+  WriteMessage(2, Format(Tr("Try '%s --help' for more information."), {Program}) + "\n");
   return ExitUsage;
 }
 
 // Help and version: a failed write is the one error there.
 int Print(std::string_view text) {
-  const int error = WriteFully(1, Utf8ToLocale(text));
+  const int error = WriteMessage(1, text);
   if (error == 0) return 0;
   Complain(Format(Tr("write error: %s"), {ErrorText(error)}));
   return ExitFailed;
@@ -57,13 +59,24 @@ struct TOption {
   const char* Description;
   int Id;  // what getopt_long gives for it
 };
-enum : int { VersionId = 256, AnyPairId, UniqueId, NoHeaderId, CrlfId, IgnoreRejectedId };
-constexpr std::array<TOption, 13> Options = {{
+enum : int {
+  VersionId = 256,
+  AnyPairId,
+  UniqueId,
+  NoHeaderId,
+  CrlfId,
+  IgnoreRejectedId,
+  RejectedId,
+  DialectId
+};
+constexpr std::array<TOption, 15> Options = {{
     {'a', "all", nullptr, N_("every pair of two capitals, АА to ЯЯ (1,024 pairs)"), 'a'},
     {'l', "lowercase", nullptr, N_("write the prefix and the third letters small"), 'l'},
     {'n', "no-commas", nullptr, N_("separate text entries by a space instead of \", \""), 'n'},
     {'f', "format", "FORMAT", N_("text (the default), list, csv, tsv, json or sql"), 'f'},
     {'k', "kind", "KIND", N_("state or private: write that list alone"), 'k'},
+    {0, "dialect", "DIALECT",
+     N_("of sql: standard (the default), postgresql, sqlite or mysql (also mariadb)"), DialectId},
     {'e', "encoding", "ENCODING",
      N_("of standard input and output: utf-8 (the default) or windows-1251"), 'e'},
     {0, "any-pair", nullptr, N_("take any two characters as a pair, as the window does"),
@@ -73,9 +86,41 @@ constexpr std::array<TOption, 13> Options = {{
     {0, "crlf", nullptr, N_("end lines with CR LF, for Windows (csv always does)"), CrlfId},
     {0, "ignore-rejected", nullptr, N_("exit with 0 when lines were only rejected"),
      IgnoreRejectedId},
+    {0, "rejected", "FILE",
+     N_("write each rejected line to FILE as it was read, with its number and reason"), RejectedId},
     {'h', "help", nullptr, N_("display this help and exit"), 'h'},
     {0, "version", nullptr, N_("output version information and exit"), VersionId},
 }};
+
+// The columns a UTF-8 text takes on a terminal: one a character.
+std::size_t Columns(std::string_view utf8) {
+  return static_cast<std::size_t>(std::ranges::count_if(
+      utf8, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// An option line of --help: the names, then the description from column 27,
+// wrapped at word breaks so that no line is wider than 79 columns.
+std::string Wrapped(std::string names, std::string_view description) {
+  constexpr std::size_t Indent = 27, Width = 79;
+  std::string text = names.size() + 2 > Indent ? names + "\n" : std::string();
+  if (!text.empty()) names.clear();
+  names.resize(Indent, ' ');
+  std::string line = names;
+  bool first = true;
+  while (!description.empty()) {
+    const std::size_t end = description.find(' ');
+    const std::string_view word = description.substr(0, end);
+    if (!first && Columns(line) + 1 + Columns(word) > Width) {
+      text += line + "\n";
+      line.assign(Indent, ' ');
+      first = true;
+    }
+    line.append(first ? "" : " ").append(word);
+    first = false;
+    description.remove_prefix(end == std::string_view::npos ? description.size() : end + 1);
+  }
+  return text + line + "\n";
+}
 
 // GNU-style help, its option lines made from the options getopt_long reads;
 // help2man makes the manual page from the English one.
@@ -95,17 +140,17 @@ std::string HelpText() {
     if (names.size() == 2) names += "    ";
     names.append("--").append(option.Long);
     if (option.Value != nullptr) names.append("=").append(option.Value);
-    names.resize(std::max<std::size_t>(names.size() + 2, 27), ' ');
-    help += names + Tr(option.Description) + "\n";
+    help += Wrapped(names, Tr(option.Description));
   }
   help +=
       Tr("\n"
          "A pair is two Cyrillic letters А–Я or а–я, in any case; spaces and tabs\n"
          "around it are dropped, and blank lines are skipped. Any other line or\n"
          "argument is reported with its number and the reason, and skipped; after\n"
-         "ten of one kind the rest are only counted. --any-pair takes any two\n"
-         "characters that Windows-1251 has, as the window does. Control characters\n"
-         "are refused either way.\n"
+         "ten of one kind the rest are only counted (--rejected keeps every one,\n"
+         "a tab-separated row each). --any-pair takes any two characters that\n"
+         "Windows-1251 has, as the window does. Control characters are refused\n"
+         "either way.\n"
          "\n"
          "Formats:\n"
          "  text   for each pair two lines: its state series, then its private series\n"
@@ -117,7 +162,9 @@ std::string HelpText() {
          "  json   JSON Lines, one object a pair: {\"pair\": ..., \"prefix\": ...,\n"
          "         \"state\": [28 series], \"private\": [27 series]}\n"
          "  sql    one transaction: CREATE TABLE IF NOT EXISTS series, then an INSERT\n"
-         "         a pair that adds no row twice; for SQLite and PostgreSQL\n"
+         "         a pair that adds no row twice, as SQLite, PostgreSQL and DuckDB\n"
+         "         read it; --dialect=postgresql states the client encoding, and\n"
+         "         mysql (MariaDB) keys VARCHAR columns and uses INSERT IGNORE\n"
          "--no-commas changes only the text format. With windows-1251, standard\n"
          "input is read in that code page and text, list, csv and tsv are written in\n"
          "it; JSON stays ASCII, every other character written as \\uXXXX, and SQL\n"
@@ -128,14 +175,95 @@ std::string HelpText() {
          "  1  some lines or arguments were rejected; the others were written\n"
          "  2  the command line was wrong; nothing was written\n"
          "  3  reading or writing failed\n"
-         "With --ignore-rejected, rejected lines give 0 as well.\n"
+         "With --ignore-rejected, rejected lines give 0 as well, unless no line or\n"
+         "argument was a pair.\n"
          "\n"
          "Examples:\n"
          "  $ larviks-series МО\n"
          "  $ printf 'мо\\nМ1\\n' | larviks-series -l -f json\n"
-         "  $ larviks-series --all -f sql | sqlite3 plates.db\n");
+         "  $ larviks-series --all -f sql | sqlite3 plates.db\n"
+         "  $ larviks-series --all -f sql --dialect=mariadb | mariadb plates\n");
   return help;
 }
+
+// Text from the command line or the system, for a message: UTF-8, with every
+// control character (which could set a terminal's title or clear its screen)
+// and every byte that is no UTF-8 written as its code, as pair messages name them.
+std::string Printable(std::string_view text) {
+  const std::string utf8 = LocaleToUtf8OrAsIs(text);
+  constexpr std::string_view Digits = "0123456789ABCDEF";
+  const auto hex = [&](std::string_view lead, unsigned value) {
+    std::string code(lead);
+    for (int shift = value > 0xFF ? 12 : 4; shift >= 0; shift -= 4)
+      code += Digits[(value >> shift) & 0xF];
+    return "<" + code + ">";
+  };
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = b < 0x80   ? 1
+                               : b < 0xC2 ? 0
+                               : b < 0xE0 ? 2
+                               : b < 0xF0 ? 3
+                               : b < 0xF5 ? 4
+                                          : 0;
+    bool valid = length != 0 && i + length <= utf8.size();
+    char32_t c = length == 1 ? b : b & (0x7F >> length);
+    for (std::size_t k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(utf8[i + k]);
+      valid = (next & 0xC0) == 0x80;
+      c = (c << 6) | (next & 0x3F);
+    }
+    if (!valid) {
+      out += hex("0x", b);
+      ++i;
+      continue;
+    }
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+      out += hex("U+00", static_cast<unsigned>(c));
+    else
+      out.append(utf8, i, length);
+    i += length;
+  }
+  return out;
+}
+
+// Each rejected line or argument as it was read, a row of tab-separated
+// fields: where it came from, its number, the reason, and its text, with a
+// backslash, tab, CR and LF escaped as in the tsv format.
+class TRejectedFile {
+ public:
+  TRejectedFile(int fd, std::string path)
+      : Output_(std::make_unique<TOutput>(fd)), Path_(std::move(path)) {
+    Output_->Write("input\tnumber\treason\ttext\n");
+  }
+  void Write(std::string_view input, std::size_t number, std::string_view reason,
+             std::string_view text) {
+    std::string row(input);
+    row.append("\t").append(std::to_string(number)).append("\t");
+    for (const std::string_view field : {reason, text}) {
+      for (const char c : field) {
+        constexpr std::string_view Escaped = "\\\t\r\n", Letters = "\\trn";
+        if (const std::size_t at = Escaped.find(c); at != std::string_view::npos)
+          row.append(1, '\\').append(1, Letters[at]);
+        else
+          row += c;
+      }
+      row += field.data() == reason.data() ? '\t' : '\n';
+    }
+    Output_->Write(row);
+  }
+  // Writes out the rows; the errno of a failed write, or 0.
+  int Close() {
+    Output_->Flush();
+    return Output_->Error();
+  }
+  const std::string& Path() const { return Path_; }
+
+ private:
+  std::unique_ptr<TOutput> Output_;
+  std::string Path_;
+};
 
 // The messages of rejected lines and arguments: a handful of each kind, then
 // a count, so that a file of ten million bad lines gives a few lines to read.
@@ -143,27 +271,40 @@ class TReport {
  public:
   static constexpr std::size_t Shown = 10;
 
-  explicit TReport(TOutput& output) : Output_(output) {}
+  TReport(TOutput& output, TRejectedFile* file) : Output_(output), File_(file) {}
 
-  void Reject(std::string_view where, const TVerdict& verdict, bool line,
+  // A rejected line (`line`) or argument, numbered `number`, whose text was `text`.
+  void Reject(bool line, std::size_t number, std::string_view text, const TVerdict& verdict,
               std::string_view reason = {}) {
     ++Rejected_;
-    if (line && verdict.Kind == TRejection::InvalidUtf8) ++InvalidUtf8Lines_;
+    if (line) ++RejectedLines_;
     std::size_t& shown = ShownOfKind_[static_cast<std::size_t>(verdict.Kind)];
-    if (shown == Shown) {
-      ++(line ? MoreLines_ : MoreArguments_);
-      return;
-    }
+    if (verdict.Kind == TRejection::Utf16) Utf16Named_ = true;
+    const bool show = shown < Shown;
+    if (!show) ++(line ? MoreLines_ : MoreArguments_);
+    if (!show && File_ == nullptr) return;
+    const std::string why(reason.empty() ? Explain(verdict) : std::string(reason));
+    if (File_ != nullptr) File_->Write(line ? "line" : "argument", number, why, text);
+    if (!show) return;
     ++shown;
     Output_.Flush();  // the lines before it reach the reader before the message
-    Complain(Format(Tr("%1$s: %2$s"), {where, reason.empty() ? Explain(verdict) : reason}));
+    const std::string where =
+        Format(line ? Tr("line %s") : Tr("argument %s"), {std::to_string(number)});
+    Complain(Format(Tr("%1$s: %2$s"), {where, why}));
   }
-  void Line() { ++Lines_; }
-  // A line that is no UTF-8 but a pair in Windows-1251.
-  void Cp1251Pair() { ++Cp1251Pairs_; }
+  void Line(std::string_view text) {
+    ++Lines_;
+    if (text.find('\0') != std::string_view::npos) ++NulLines_;
+  }
+  // A rejected line that would be a pair in the other encoding.
+  void PairInOtherEncoding() { ++OtherEncodingPairs_; }
+  // A rejected argument that names a file.
+  void FileArgument(std::string_view name) {
+    if (FileNamed_.empty()) FileNamed_ = name;
+  }
 
-  // The counts of what was not shown, and a hint when most lines were not
-  // UTF-8 and would be pairs in Windows-1251.
+  // The counts of what was not shown, and a hint when most lines would be
+  // pairs in the other encoding, or look like UTF-16.
   void Finish(TEncoding encoding) const {
     if (MoreLines_ != 0)
       Complain(Format(TrN("…and %s more line rejected", "…and %s more lines rejected", MoreLines_),
@@ -172,20 +313,35 @@ class TReport {
       Complain(Format(
           TrN("…and %s more argument rejected", "…and %s more arguments rejected", MoreArguments_),
           {Grouped(MoreArguments_)}));
-    if (encoding == TEncoding::Utf8 && InvalidUtf8Lines_ * 2 > Lines_ &&
-        Cp1251Pairs_ * 2 > InvalidUtf8Lines_)
+    const bool most = RejectedLines_ * 2 > Lines_ && OtherEncodingPairs_ * 2 > RejectedLines_;
+    if (most && encoding == TEncoding::Utf8)
       Complain(
           Tr("most lines are not UTF-8: if the input is in Windows-1251, "
              "try -e windows-1251"));
+    if (most && encoding == TEncoding::Windows1251)
+      Complain(
+          Tr("most lines are pairs in UTF-8: if the input is in UTF-8, "
+             "leave out -e windows-1251"));
+    if (NulLines_ * 2 > Lines_ && !Utf16Named_)
+      Complain(
+          Tr("most lines hold NUL bytes: if the input is UTF-16, convert it first "
+             "(iconv -f UTF-16 -t UTF-8)"));
+    if (!FileNamed_.empty())
+      Complain(Format(Tr("'%1$s' is a file: to read its pairs, give it as standard input "
+                         "(larviks-series < '%1$s')"),
+                      {Printable(FileNamed_)}));
   }
 
   bool Rejected() const { return Rejected_ != 0; }
 
  private:
   TOutput& Output_;
+  TRejectedFile* File_;
   std::array<std::size_t, static_cast<std::size_t>(TRejection::Count)> ShownOfKind_{};
-  std::uint64_t Rejected_ = 0, MoreLines_ = 0, MoreArguments_ = 0;
-  std::uint64_t Lines_ = 0, InvalidUtf8Lines_ = 0, Cp1251Pairs_ = 0;
+  std::uint64_t Rejected_ = 0, RejectedLines_ = 0, MoreLines_ = 0, MoreArguments_ = 0;
+  std::uint64_t Lines_ = 0, NulLines_ = 0, OtherEncodingPairs_ = 0;
+  bool Utf16Named_ = false;
+  std::string FileNamed_;
 };
 
 class TRun {
@@ -195,19 +351,20 @@ class TRun {
 
   // An argument, in the locale's encoding.
   void Argument(std::size_t number, std::string_view text) {
-    const std::string where = Format(Tr("argument %s"), {std::to_string(number)});
     std::string utf8;
     if (!LocaleToUtf8(text, utf8)) {
-      Report_.Reject(where, {TRejection::InvalidUtf8}, false,
+      Report_.Reject(false, number, text, {TRejection::InvalidUtf8},
                      Tr("not valid in the locale's encoding"));
       return;
     }
     TVerdict verdict = CheckPair(utf8, TEncoding::Utf8, AnyPair_, Pair_);
     if (verdict.Kind == TRejection::Blank) verdict = {TRejection::Length};  // no characters
-    if (verdict.Kind == TRejection::None)
-      Writer_.WritePair({Pair_.data(), Pair_.size()});
-    else
-      Report_.Reject(where, verdict, false);
+    if (verdict.Kind == TRejection::None) {
+      Write();
+      return;
+    }
+    Report_.Reject(false, number, text, verdict);
+    if (IsFile(std::string(text))) Report_.FileArgument(text);
   }
 
   // Standard input, one pair a line; false on a read error.
@@ -215,29 +372,41 @@ class TRun {
     TLineReader reader(0, Output_);
     TLineReader::TLine line;
     constexpr std::string_view Bom = "\xEF\xBB\xBF";
-    const auto where = [&] { return Format(Tr("line %s"), {std::to_string(reader.Number())}); };
     while (!Failed() && reader.Next(line)) {
+      const std::size_t number = reader.Number();
       // A byte-order mark that Windows editors write, also where cat joined files.
-      if (Encoding_ == TEncoding::Utf8 && line.Text.starts_with(Bom))
-        line.Text.remove_prefix(Bom.size());
+      const bool bom = line.Text.starts_with(Bom);
+      if (Encoding_ == TEncoding::Utf8 && bom) line.Text.remove_prefix(Bom.size());
       if (line.Text.empty() && !line.TooLong) continue;
       if (line.TooLong) {
-        Report_.Line();
-        Report_.Reject(where(), {TRejection::TooLong, 0, TLineReader::MaxLine}, true);
+        Report_.Line({});
+        Report_.Reject(true, number, {}, {TRejection::TooLong, 0, TLineReader::MaxLine});
         continue;
       }
-      const TVerdict verdict = Check(line.Text, reader.Number());
+      const TVerdict verdict = Check(line.Text, number);
       if (verdict.Kind == TRejection::Blank) continue;
-      Report_.Line();
+      Report_.Line(line.Text);
       if (verdict.Kind == TRejection::None) {
-        Writer_.WritePair({Pair_.data(), Pair_.size()});
+        Write();
         continue;
       }
+      // The same line in the other encoding: a pair there is a hint.
+      const TEncoding other =
+          Encoding_ == TEncoding::Utf8 ? TEncoding::Windows1251 : TEncoding::Utf8;
       TPair unused{};
-      if (verdict.Kind == TRejection::InvalidUtf8 &&
-          CheckPair(line.Text, TEncoding::Windows1251, AnyPair_, unused).Kind == TRejection::None)
-        Report_.Cp1251Pair();
-      Report_.Reject(where(), verdict, true);
+      if ((Encoding_ == TEncoding::Windows1251 || verdict.Kind == TRejection::InvalidUtf8) &&
+          CheckPair(bom ? line.Text.substr(Bom.size()) : line.Text, other, AnyPair_, unused).Kind ==
+              TRejection::None)
+        Report_.PairInOtherEncoding();
+      // Two reasons that only a Windows-1251 reader gives.
+      std::string reason;
+      if (bom && Encoding_ == TEncoding::Windows1251)
+        reason = Tr("a UTF-8 byte-order mark: the input is UTF-8, leave out -e windows-1251");
+      else if (Encoding_ == TEncoding::Windows1251 && verdict.Kind == TRejection::Control &&
+               verdict.Character == 0x98)  // the codec keeps the undefined byte as U+0098
+        reason = Format(Tr("character %s is byte 0x98, which is no character of Windows-1251"),
+                        {std::to_string(verdict.Position)});
+      Report_.Reject(true, number, line.Text, verdict, reason);
     }
     if (reader.Error() != 0) {
       Output_.Flush();
@@ -248,8 +417,14 @@ class TRun {
   }
 
   bool Failed() const { return Output_.Error() != 0; }
+  std::uint64_t Accepted() const { return Accepted_; }
 
  private:
+  void Write() {
+    ++Accepted_;
+    Writer_.WritePair({Pair_.data(), Pair_.size()});
+  }
+
   TVerdict Check(std::string_view text, std::size_t number) {
     // Notepad's "Unicode": every line would be rejected for its NULs, and
     // none would say why.
@@ -265,6 +440,7 @@ class TRun {
   TEncoding Encoding_;
   bool AnyPair_;
   TPair Pair_{};
+  std::uint64_t Accepted_ = 0;
 };
 
 // Format and encoding names in any case, as the ASCII names they are.
@@ -311,18 +487,33 @@ bool ParseKind(std::string_view value, TKind& kind) {
   return true;
 }
 
+bool ParseDialect(std::string_view value, TSqlDialect& dialect) {
+  constexpr std::array<std::pair<std::string_view, TSqlDialect>, 6> Names = {
+      {{"standard", TSqlDialect::Standard},
+       {"postgresql", TSqlDialect::PostgreSql},
+       {"sqlite", TSqlDialect::Sqlite},
+       {"mysql", TSqlDialect::MySql},
+       {"mariadb", TSqlDialect::MySql},
+       {"duckdb", TSqlDialect::Standard}}};
+  const std::string v = Lower(value);
+  const auto* known = std::ranges::find(Names, v, &std::pair<std::string_view, TSqlDialect>::first);
+  if (known == Names.end()) return false;
+  dialect = known->second;
+  return true;
+}
+
 struct TCommandLine {
   bool All = false, Lowercase = false, NoCommas = false, Help = false, Version = false;
   bool AnyPair = false, Unique = false, NoHeader = false, Crlf = false, IgnoreRejected = false;
-  std::string_view Format = "text", Encoding = "utf-8", Kind;
+  std::string_view Format = "text", Encoding = "utf-8", Dialect = "standard";
+  std::optional<std::string_view> Kind, Rejected;
   std::vector<std::string_view> Pairs;
 };
 
-// An option's name or value, from the command line, for a message.
-std::string Quoted(std::string_view text) { return LocaleToUtf8OrAsIs(text); }
-
 // Reads the options; gives the usage error's message, empty when there is none.
-// getopt_long's own messages are off: these are worded as the other messages are.
+// getopt_long's own messages are off: these are worded as the other messages are,
+// and name each option as it was typed. A long name may be cut short where no
+// other begins so, as getopt_long allows.
 std::string ParseCommandLine(int argc, char** argv, TCommandLine& line) {
   std::string shortOptions = ":";  // ':' tells a missing value from an unknown option
   std::vector<option> longOptions;
@@ -333,20 +524,11 @@ std::string ParseCommandLine(int argc, char** argv, TCommandLine& line) {
   }
   longOptions.push_back({});
   opterr = 0;
-  const auto unknown = [](std::string_view name) {
-    return Format(Tr("unknown option '%s'"), {Quoted(name)});
+  const auto unknown = [](std::string_view typed) {
+    return Format(Tr("unknown option '%s'"), {Printable(typed)});
   };
   for (;;) {
-    int index = -1;
-    const int id = getopt_long(argc, argv, shortOptions.c_str(), longOptions.data(), &index);
-    if (index >= 0) {
-      // getopt_long takes a long name cut short; this program takes the whole
-      // name only, so that a name added later never makes an old one ambiguous.
-      const bool separate = optarg != nullptr && optarg == argv[optind - 1];
-      const std::string_view given = argv[optind - 1 - (separate ? 1 : 0)];
-      const std::string_view name = given.substr(2, given.find('=') - 2);
-      if (name != longOptions[static_cast<std::size_t>(index)].name) return unknown(name);
-    }
+    const int id = getopt_long(argc, argv, shortOptions.c_str(), longOptions.data(), nullptr);
     switch (id) {
       case -1:
         for (int i = optind; i < argc; ++i) line.Pairs.emplace_back(argv[i]);
@@ -390,17 +572,31 @@ std::string ParseCommandLine(int argc, char** argv, TCommandLine& line) {
       case IgnoreRejectedId:
         line.IgnoreRejected = true;
         break;
+      case RejectedId:
+        line.Rejected = optarg;
+        break;
+      case DialectId:
+        line.Dialect = optarg;
+        break;
       case ':':  // only the last argument can lack its value: that is the option
-        return Format(Tr("missing value after '%s'"), {Quoted(argv[argc - 1])});
+        return Format(Tr("missing value after '%s'"), {Printable(argv[argc - 1])});
       default: {
-        // A flag's own id: its long name was given a value.
-        const auto* known = std::ranges::find(Options, optopt, &TOption::Id);
-        if (optopt != 0 && known != Options.end())
-          return Format(Tr("unexpected value after '--%s'"), {known->Long});
-        if (optopt != 0) return unknown(std::string(1, static_cast<char>(optopt)));
-        // An unknown long option: the argument just read, without its dashes and value.
+        // An unknown short option is the character getopt_long names.
+        const bool isShort =
+            optopt != 0 && std::ranges::find(Options, optopt, &TOption::Id) == Options.end();
+        if (isShort) return unknown(std::string("-") + static_cast<char>(optopt));
+        // A long option: the argument just read, without its value.
         const std::string_view given = argv[optind - 1];
-        return unknown(given.substr(2, given.find('=') - 2));
+        const std::string_view typed = given.substr(0, given.find('='));
+        if (optopt != 0) return Format(Tr("unexpected value after '%s'"), {Printable(typed)});
+        std::string names;
+        for (const TOption& o : Options) {
+          if (!std::string_view(o.Long).starts_with(typed.substr(2))) continue;
+          names.append(names.empty() ? "" : ", ").append("--").append(o.Long);
+        }
+        if (names.find(',') != std::string::npos)
+          return Format(Tr("ambiguous option '%1$s': %2$s"), {Printable(typed), names});
+        return unknown(typed);
       }
     }
   }
@@ -429,30 +625,55 @@ int main(int argc, char** argv) {
   if (const std::string error = ParseCommandLine(argc, argv, line); !error.empty())
     return UsageError(error);
   if (line.Help) return Print(HelpText());
-  if (line.Version) return Print("larviks-series " LARVIKS_VERSION "\n");
+  if (line.Version) {
+    return Print("larviks-series " LARVIKS_VERSION "\n" +
+                 Format(Tr("Copyright (C) %s The Larviks developers.\n"
+                           "License: MIT <https://opensource.org/licenses/MIT>.\n"
+                           "This is free software: you are free to change and redistribute it.\n"
+                           "There is NO WARRANTY, to the extent permitted by law.\n"),
+                        {LARVIKS_COPYRIGHT_YEAR}));
+  }
 
   TFormat format = TFormat::Text;
   TEncoding encoding = TEncoding::Utf8;
   TLayout layout;
   if (!ParseFormat(line.Format, format))
     return UsageError(Format(Tr("invalid format '%s': text, list, csv, tsv, json or sql"),
-                             {Quoted(line.Format)}));
+                             {Printable(line.Format)}));
   if (!ParseEncoding(line.Encoding, encoding))
     return UsageError(
-        Format(Tr("invalid encoding '%s': utf-8 or windows-1251"), {Quoted(line.Encoding)}));
+        Format(Tr("invalid encoding '%s': utf-8 or windows-1251"), {Printable(line.Encoding)}));
 #ifdef _WIN32
   if (encoding == TEncoding::Windows1251) console.UseCodePage(1251);
 #endif
-  if (!line.Kind.empty() && !ParseKind(line.Kind, layout.Kind))
-    return UsageError(Format(Tr("invalid kind '%s': state or private"), {Quoted(line.Kind)}));
+  if (line.Kind && !ParseKind(*line.Kind, layout.Kind))
+    return UsageError(Format(Tr("invalid kind '%s': state or private"), {Printable(*line.Kind)}));
+  if (!ParseDialect(line.Dialect, layout.Dialect))
+    return UsageError(
+        Format(Tr("invalid dialect '%s': standard, postgresql, sqlite, mysql or mariadb"),
+               {Printable(line.Dialect)}));
   if (line.All && !line.Pairs.empty()) return UsageError(Tr("--all takes no pairs"));
+  if (line.Rejected && line.Rejected->empty())
+    return UsageError(Tr("--rejected needs a file name"));
   layout.Header = !line.NoHeader;
   layout.Unique = line.Unique;
   layout.Crlf = line.Crlf;
 
+  std::unique_ptr<TRejectedFile> rejected;
+  if (line.Rejected) {
+    const std::string path(*line.Rejected);
+    int error = 0;
+    const int fd = OpenForWriting(path, error);
+    if (fd < 0) {
+      Complain(Format(Tr("cannot write to '%1$s': %2$s"), {Printable(path), ErrorText(error)}));
+      return ExitFailed;
+    }
+    rejected = std::make_unique<TRejectedFile>(fd, path);
+  }
+
   TOutput output(1);
   TSeriesWriter writer(output, format, encoding, {line.Lowercase, line.NoCommas}, layout);
-  TReport report(output);
+  TReport report(output, rejected.get());
   TRun run(writer, output, report, encoding, line.AnyPair);
   writer.WriteHeader();
   bool readOk = true;
@@ -475,10 +696,24 @@ int main(int argc, char** argv) {
   if (readOk) writer.WriteFooter();
   output.Flush();
   report.Finish(encoding);
+  bool failed = !readOk;
   if (output.Error() != 0) {
     Complain(Format(Tr("write error: %s"), {ErrorText(output.Error())}));
-    return ExitFailed;
+    failed = true;
   }
-  if (!readOk) return ExitFailed;
-  return report.Rejected() && !line.IgnoreRejected ? ExitRejected : 0;
+  if (rejected) {
+    if (const int error = rejected->Close(); error != 0) {
+      Complain(Format(Tr("%1$s: %2$s"), {Printable(rejected->Path()),
+                                         Format(Tr("write error: %s"), {ErrorText(error)})}));
+      failed = true;
+    }
+  }
+  if (failed) return ExitFailed;
+  if (!report.Rejected()) return 0;
+  // Nothing but rejections: a load that would succeed with an empty table fails instead.
+  if (!line.All && run.Accepted() == 0) {
+    Complain(Tr("every line and argument was rejected: no series written"));
+    return ExitRejected;
+  }
+  return line.IgnoreRejected ? 0 : ExitRejected;
 }

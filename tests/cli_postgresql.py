@@ -99,17 +99,17 @@ class PostgreSQL(unittest.TestCase):
                       for o in map(json.loads, out.decode().splitlines())
                       for kind in ("state", "private") for s in o[kind])
 
-    def test_manual_examples_twice(self):
-        page = os.path.join(os.path.dirname(PROGRAM), "larviks-series.1")
-        if not os.path.exists(page):
-            self.skipTest("built without help2man")
-        rendered = subprocess.run(["man", "-l", page], capture_output=True, check=True,
-                                  env={**os.environ, "MANWIDTH": "250", "LC_ALL": "C.UTF-8"})
-        examples = [l.strip()[2:] for l in rendered.stdout.decode().splitlines()
-                    if l.strip().startswith("$ ") and "psql" in l]
-        self.assertGreaterEqual(len(examples), 7)
-        # The examples' own table, whatever another test left in a table of that name.
-        self.psql(["-c", "DROP TABLE IF EXISTS series"])
+    def jsonl_rows(self, table):
+        """The rows that a table of JSON Lines documents holds, in the order rows() sorts them."""
+        out = self.psql(["-A", "-t", "-F", "\t", "-c",
+                         f"SELECT doc->>'pair', doc->>'prefix', kind, s FROM {table}, "
+                         "LATERAL (VALUES ('state'), ('private')) AS k(kind), "
+                         "jsonb_array_elements_text(doc->kind) AS s ORDER BY 1, 3, 4"])
+        return [tuple(l.split("\t")) for l in out.stdout.decode().splitlines()]
+
+    def run_examples_twice(self, examples, tables):
+        # The examples' own tables, whatever another test left in tables of those names.
+        self.psql(["-c", "DROP TABLE IF EXISTS series, jsonl"])
         for _ in range(2):
             for command in examples:
                 p = subprocess.run(command, shell=True, cwd=self.work, env=self.env,
@@ -120,12 +120,31 @@ class PostgreSQL(unittest.TestCase):
                 self.assertEqual((p.returncode, complaints), (0, []), command)
             expected = self.expected(["--all"])
             self.assertEqual(len(expected), 1024 * 55)
-            for table in ("series", "csv", "tsv", "cp1251"):
+            for table in tables:
                 with self.subTest(table):
-                    self.assertEqual(self.rows(table), expected)
+                    rows = self.jsonl_rows(table) if table == "jsonl" else self.rows(table)
+                    self.assertEqual(rows, expected)
+
+    def test_docs_examples_twice(self):
+        docs = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "docs", "command-line.md")
+        with open(docs, encoding="utf-8") as f:
+            examples = [l.strip()[2:] for l in f if l.startswith("    $ ") and "psql" in l]
+        self.assertGreaterEqual(len(examples), 9)
+        self.run_examples_twice(examples, ("series", "csv", "tsv", "cp1251", "jsonl"))
+
+    def test_manual_examples_twice(self):
+        page = os.path.join(os.path.dirname(PROGRAM), "larviks-series.1")
+        if not os.path.exists(page):
+            self.skipTest("built without help2man")
+        rendered = subprocess.run(["man", "-l", page], capture_output=True, check=True,
+                                  env={**os.environ, "MANWIDTH": "250", "LC_ALL": "C.UTF-8"})
+        examples = [l.strip()[2:] for l in rendered.stdout.decode().splitlines()
+                    if l.strip().startswith("$ ") and "psql" in l]
+        self.assertGreaterEqual(len(examples), 9)
+        self.run_examples_twice(examples, ("series", "csv", "tsv", "cp1251", "jsonl"))
 
     def test_quotes_and_backslashes(self):
-        pairs = ["'М", "М'", "''", "М\\", "\\'", '"М', ",1", "\\N"]
+        pairs = ["'М", "М'", "''", "М\\", "\\'", '"М', ",1", "\\N", "12"]
         args = ["--any-pair", *pairs]
         self.psql(["-c", "CREATE TABLE IF NOT EXISTS tricky_tsv (pair text, prefix text, "
                    "kind text, series text)", "-c", "TRUNCATE tricky_tsv"])
@@ -139,11 +158,37 @@ class PostgreSQL(unittest.TestCase):
         _, windows, _ = run(["-f", "csv", "-e", "windows-1251", *args])
         self.psql(["-c", "\\copy tricky_csv FROM pstdin (FORMAT csv, HEADER, ENCODING 'WIN1251')"],
                   windows)
+        self.psql(["-c", "DROP TABLE IF EXISTS tricky_json", "-c", "CREATE TABLE tricky_json (doc jsonb)"])
+        _, json_lines, _ = run(["-f", "json", "-e", "windows-1251", *args])
+        self.psql(["-c", "\\copy tricky_json FROM pstdin (FORMAT csv, QUOTE e'\\x01', DELIMITER e'\\x02')"],
+                  json_lines)
         expected = self.expected(args)
         self.assertEqual(sorted({r[0] for r in expected}), sorted(pairs))
-        for table in ("series", "tricky_tsv", "tricky_csv"):
+        for table in ("series", "tricky_tsv", "tricky_csv", "tricky_json"):
             with self.subTest(table):
-                self.assertEqual(self.rows(table), expected)
+                rows = self.jsonl_rows(table) if table == "tricky_json" else self.rows(table)
+                self.assertEqual(rows, expected)
+                # The empty prefix of 12 is an empty text in every form, never NULL.
+                if table != "tricky_json":
+                    nulls = self.psql(["-A", "-t", "-c", f"SELECT count(*) FROM {table} WHERE prefix IS NULL"])
+                    self.assertEqual(nulls.stdout, b"0\n")
+
+    def test_sql_into_a_win1251_database(self):
+        """--dialect=postgresql states its encoding: a WIN1251 database under LANG=C holds the
+        letters, where psql would take the standard form's UTF-8 as the database's WIN1251."""
+        self.psql(["-d", "postgres", "-c", "DROP DATABASE IF EXISTS plates1251",
+                   "-c", "CREATE DATABASE plates1251 TEMPLATE template0 ENCODING 'WIN1251' "
+                   "LC_COLLATE 'C' LC_CTYPE 'C'"])
+        args = ["--any-pair", "МО", "Ж\\", "'Я"]
+        _, sql, _ = run(["-f", "sql", "--dialect=postgresql", *args])
+        env = {**self.env, "LC_ALL": "C", "LANG": "C"}
+        p = subprocess.run([f"{self.bin}/psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-d", "plates1251"],
+                           input=sql, env=env, capture_output=True, check=False)
+        self.assertEqual((p.returncode, p.stderr), (0, b""))
+        out = self.psql(["-d", "plates1251", "-A", "-t", "-F", "\t", "-c", "SET client_encoding = 'UTF8'",
+                         "-c", "SELECT pair, prefix, kind, series FROM series ORDER BY 1, 3, 4"])
+        rows = [tuple(l.split("\t")) for l in out.stdout.decode().splitlines()]
+        self.assertEqual(rows, self.expected(args))
 
     def test_copy_from_program(self):
         # The server runs the program as its own user: a copy of it, and the file, where it reads them.

@@ -19,6 +19,13 @@ import unittest
 
 PROGRAM = ""
 DATA = ""
+HERE = os.path.abspath(__file__)
+
+
+def doc_examples(tool):
+    """The commands of docs/command-line.md's examples that run `tool`."""
+    with open(os.path.join(os.path.dirname(HERE), "..", "docs", "command-line.md"), encoding="utf-8") as f:
+        return [l.strip()[2:] for l in f if l.startswith("    $ ") and tool in l]
 
 
 def run(args, stdin=b"", **kwargs):
@@ -237,9 +244,18 @@ class BadInput(unittest.TestCase):
         ("Ctrl-Z on a line of its own", [], "ЛА\r\n\x1a", ["ЛА"], [], 0),
         ("Ctrl-Z elsewhere", [], "\x1aЛА\nМО\n", ["МО"],
          ["line 1: character 1 is the control character U+001A"], 1),
+        ("Ctrl-Z and a line break ending the input", [], "МО\r\n\x1a\r\n", ["МО"], [], 0),
+        ("Ctrl-Z alone with lines after it", [], "МО\n\x1a\nЛА\n", ["МО", "ЛА"],
+         ["line 2: character 1 is the control character U+001A"], 1),
         ("UTF-16", [], "МО\r\n".encode("utf-16"), [],
          ["line 1: a UTF-16 byte-order mark: the input is UTF-16, convert it first "
           "(iconv -f UTF-16 -t UTF-8)", "line 2: character 1 is the control character U+0000"], 1),
+        ("UTF-16 without a byte-order mark", [], "МО\r\nЛА\r\n".encode("utf-16-le"), [],
+         ["line 1: character 1 is the control character U+001C",
+          "line 2: character 1 is the control character U+0000",
+          "line 3: character 1 is the control character U+0000",
+          "most lines hold NUL bytes: if the input is UTF-16, convert it first "
+          "(iconv -f UTF-16 -t UTF-8)"], 1),
         ("overlong", [], b"\xc0\xafA\n" + "ЛА\n".encode(), ["ЛА"], ["line 1: invalid UTF-8 at byte 1"], 1),
         ("stray continuation", [], b"\xd0\x9c\x80\n", [], ["line 1: invalid UTF-8 at byte 3"], 1),
         ("truncated", [], b"\xd0\x9c\xd0\n", [], ["line 1: invalid UTF-8 at byte 3"], 1),
@@ -250,7 +266,9 @@ class BadInput(unittest.TestCase):
         ("NUL bytes", [], b"\x00\xd0\x9c\n\x00\x00\x00\n\x00\n" + "ЛА\n".encode(), ["ЛА"],
          ["line 1: character 1 is the control character U+0000",
           "line 2: character 1 is the control character U+0000",
-          "line 3: character 1 is the control character U+0000"], 1),
+          "line 3: character 1 is the control character U+0000",
+          "most lines hold NUL bytes: if the input is UTF-16, convert it first "
+          "(iconv -f UTF-16 -t UTF-8)"], 1),
         ("DEL and C1", [], "М\x7f\nМ\u0085\n", [],
          ["line 1: character 2 is the control character U+007F",
           "line 2: character 2 is the control character U+0085"], 1),
@@ -263,6 +281,13 @@ class BadInput(unittest.TestCase):
          ["argument 1: character 1 is '-' (U+002D), not a letter А–Я"], 1),
         ("--ignore-rejected", ["--ignore-rejected", "МО", "MO"], "", ["МО"],
          ["argument 2: character 1 is Latin M in place of Cyrillic М"], 0),
+        ("--ignore-rejected, every line rejected", ["--ignore-rejected"], "MO\n12\n", [],
+         ["line 1: character 1 is Latin M in place of Cyrillic М",
+          "line 2: character 1 is the digit 1, not a letter А–Я"], 1),
+        ("an argument that names a file", ["МО", HERE], "", ["МО"],
+         [f"argument 2: {len(HERE)} characters, not a pair: character 1 is '/' (U+002F)",
+          f"'{HERE}' is a file: to read its pairs, give it as standard input "
+          f"(larviks-series < '{HERE}')"], 1),
         ("--any-pair: the window's pairs", ["--any-pair"], "М \n12\n'М\n  \n-1\nЁж\nMO\n",
          ["М ", "12", "'М", "  ", "-1", "Ёж", "MO"], [], 0),
         ("--any-pair: no trimming", ["--any-pair"], " МО\n", [],
@@ -278,8 +303,15 @@ class BadInput(unittest.TestCase):
         ("Windows-1251: Latin and Ё", ["-e", "windows-1251"], b"\xccO\n\xa8\xe6\n", [],
          ["line 1: character 2 is Latin O in place of Cyrillic О",
           "line 2: character 1 is Ё, which no series uses"], 1),
-        ("Windows-1251: 0x98, a C1 control", ["-e", "windows-1251"], b"\x98\xff\n", [],
-         ["line 1: character 1 is the control character U+0098"], 1),
+        ("Windows-1251: 0x98, no character", ["-e", "windows-1251"], b"\xcc\xce\n\xff\x98\n", ["МО"],
+         ["line 2: character 2 is byte 0x98, which is no character of Windows-1251"], 1),
+        ("Windows-1251: UTF-8 read", ["-e", "windows-1251"], "МО\nЛА\n", [],
+         ["line 1: 4 characters, not a pair: character 2 is Cyrillic њ",
+          "line 2: 4 characters, not a pair: character 2 is '›' (U+203A)",
+          "most lines are pairs in UTF-8: if the input is in UTF-8, leave out -e windows-1251"], 1),
+        ("Windows-1251: a UTF-8 byte-order mark", ["-e", "windows-1251"],
+         b"\xef\xbb\xbf\xcc\xce\n\xcb\xc0\n", ["ЛА"],
+         ["line 1: a UTF-8 byte-order mark: the input is UTF-8, leave out -e windows-1251"], 1),
         ("Windows-1251: Ctrl-Z", ["-e", "windows-1251"], b"\xcc\xce\r\n\x1a", ["МО"], [], 0),
         ("Windows-1251: arguments in the locale's UTF-8", ["-e", "windows-1251", "МО"], "",
          ["МО"], [], 0),
@@ -292,28 +324,43 @@ class BadInput(unittest.TestCase):
                 decode = from_cp1251 if "windows-1251" in args else bytes.decode
                 written = [json.loads(decode(l))["pair"] for l in out.splitlines()]
                 self.assertEqual(written, pairs)
+                if not pairs and messages:  # nothing accepted: said last
+                    messages = [*messages, "every line and argument was rejected: no series written"]
                 self.assertEqual(err.decode().splitlines(),
                                  [f"larviks-series: {m}" for m in messages])
                 self.assertEqual(code, status)
 
     USAGE = [
-        (["--bogus"], "unknown option 'bogus'"),
-        (["-x"], "unknown option 'x'"),
+        (["--bogus"], "unknown option '--bogus'"),
+        (["-x"], "unknown option '-x'"),
         (["-f", "xml"], "invalid format 'xml': text, list, csv, tsv, json or sql"),
         (["--kind=both"], "invalid kind 'both': state or private"),
+        (["--kind="], "invalid kind '': state or private"),
+        (["-k", ""], "invalid kind '': state or private"),
         (["--unique=1"], "unexpected value after '--unique'"),
-        (["--keep"], "unknown option 'keep'"),
+        (["--uniq=1"], "unexpected value after '--uniq'"),
+        (["--keep"], "unknown option '--keep'"),
         (["--format"], "missing value after '--format'"),
+        (["--form"], "missing value after '--form'"),
         (["-lf"], "missing value after '-lf'"),
         (["МО", "--all=1"], "unexpected value after '--all'"),
-        (["--form=csv"], "unknown option 'form'"),  # whole names only, as they are listed
+        (["--no"], "ambiguous option '--no': --no-commas, --no-header"),
         (["--encoding=koi8-r"], "invalid encoding 'koi8-r': utf-8 or windows-1251"),
+        (["--dialect=oracle"],
+         "invalid dialect 'oracle': standard, postgresql, sqlite, mysql or mariadb"),
+        (["--rejected="], "--rejected needs a file name"),
         (["--all", "МО"], "--all takes no pairs"),
+        # Control characters typed into an option are shown as codes, never sent to the terminal.
+        (["--\x1b]0;PWNED\x07"], "unknown option '--<U+001B>]0;PWNED<U+0007>'"),
+        (["-f", "\x1b[2J"], "invalid format '<U+001B>[2J': text, list, csv, tsv, json or sql"),
+        (["--encoding", "\x1bc"], "invalid encoding '<U+001B>c': utf-8 or windows-1251"),
+        (["-k", "\u009b2J\x7f"], "invalid kind '<U+009B>2J<U+007F>': state or private"),
+        ([b"-f\xff\x1b"], "invalid format '<0xFF><U+001B>': text, list, csv, tsv, json or sql"),
     ]
 
     def test_usage_errors(self):
         for args, message in self.USAGE:
-            with self.subTest(" ".join(args)):
+            with self.subTest(repr(args)):
                 code, out, err = run(args, "МО\n")
                 self.assertEqual((code, out), (2, b""))
                 self.assertEqual(err.decode().splitlines(),
@@ -369,11 +416,11 @@ class Cap(unittest.TestCase):
     def test_no_hint_for_a_few_bad_lines(self):
         _, _, err = run([], "МО\nЛА\n".encode() + b"\xff\xfe\xfd\n")
         self.assertEqual(err, b"larviks-series: line 3: invalid UTF-8 at byte 1\n")
-        _, _, err = run([], b"\xd0\x9c\x80\n")  # broken UTF-8, no Windows-1251 pair either
+        _, _, err = run(["-", "ЛА"], b"\xd0\x9c\x80\n")  # broken UTF-8, no Windows-1251 pair either
         self.assertEqual(err, b"larviks-series: line 1: invalid UTF-8 at byte 3\n")
 
     def test_arguments_counted_apart(self):
-        code, _, err = run(["--ignore-rejected", *["MO"] * 12, "-"], "MO\n" * 3)
+        code, _, err = run(["--ignore-rejected", *["MO"] * 12, "-", "МО"], "MO\n" * 3)
         self.assertEqual(err.decode().splitlines()[10:],
                          ["larviks-series: …and 3 more lines rejected",
                           "larviks-series: …and 2 more arguments rejected"])
@@ -446,13 +493,115 @@ class Formats(unittest.TestCase):
                                 for o in map(json.loads, out.decode().splitlines())
                                 for kind in ("state", "private") for s in o[kind]])
 
+    def test_sql_dialects_into_sqlite(self):
+        """The standard form and SQLite's own, each run twice; the others' headers."""
+        _, out, _ = run(["--any-pair", "-f", "csv", "--no-header", "МО", "12", "'\\"])
+        expected = [tuple(r) for r in csv.reader(out.decode().splitlines())]
+        for dialect in ("standard", "sqlite", "duckdb"):
+            with self.subTest(dialect), tempfile.TemporaryDirectory() as work:
+                code, sql, err = run(["--any-pair", "-f", "sql", f"--dialect={dialect}", "МО", "12", "'\\"])
+                self.assertEqual((code, err), (0, b""))
+                db = os.path.join(work, "plates.db")
+                self.assertEqual(self.sqlite(db, sql), expected)
+                self.assertEqual(self.sqlite(db, sql), expected)
+        firsts = {"postgresql": "SET client_encoding = 'UTF8';", "mysql": "SET NAMES utf8mb4;",
+                  "MariaDB": "SET NAMES utf8mb4;", "sqlite": "BEGIN;", "standard": "BEGIN;"}
+        for dialect, first in firsts.items():
+            with self.subTest(dialect):
+                self.assertEqual(run(["-f", "sql", "--dia", dialect, "МО"])[1].decode().split("\n")[0], first)
+
+    def test_empty_csv_field_quoted(self):
+        """A pair without a letter has an empty prefix: quoted, so that no database reads NULL."""
+        _, out, _ = run(["--any-pair", "-f", "csv", "--no-header", "12", "%_"])
+        rows = out.decode().splitlines()
+        self.assertEqual((rows[0], rows[55]), ('12,"",state,А', '%_,"",state,А'))
+
     def test_tsv_escapes(self):
         _, out, _ = run(["--any-pair", "-f", "tsv", "--no-header", "--kind=state", "М\\"])
         self.assertEqual(out.decode().splitlines()[0], "М\\\\\tМ\\\\\tstate\tМ\\\\А")
 
 
+class RejectedFile(unittest.TestCase):
+    """--rejected: every rejected line as read, a row each, while the messages stay capped."""
+
+    def test_rows(self):
+        lines = [b"MO", b"\t\xd0\x9c\r\\1", b"\xff\xfe", "Ж".encode() * 200, b"12"] * 12 + ["МО".encode()]
+        with tempfile.TemporaryDirectory() as work:
+            path = os.path.join(work, "rejected.tsv")
+            code, out, err = run(["-f", "list", "-k", "state", f"--rejected={path}", "--ignore-rejected",
+                                  "-", "MO"], b"\n".join(lines) + b"\n")
+            with open(path, "rb") as f:
+                rows = [r.split(b"\t") for r in f.read().split(b"\n")[:-1]]
+        self.assertEqual((code, len(out.splitlines())), (0, 28))
+        messages = err.decode().splitlines()
+        self.assertEqual(messages[-2:], ["larviks-series: …and 10 more lines rejected",
+                                         "larviks-series: …and 1 more argument rejected"])
+        self.assertEqual(len(messages), 5 * 10 + 2)
+        self.assertEqual(rows[0], [b"input", b"number", b"reason", b"text"])
+        expected = [l.replace(b"\\", b"\\\\").replace(b"\t", b"\\t").replace(b"\r", b"\\r")
+                    for l in lines[:-1]]
+        expected[3::5] = [b""] * 12  # over 256 bytes: never kept
+        self.assertEqual([r[3] for r in rows[1:]], expected + [b"MO"])
+        self.assertEqual([r[:2] for r in rows[1:]],
+                         [[b"line", str(n).encode()] for n in range(1, 61)] + [[b"argument", b"2"]])
+        # Each message shown is its row's reason.
+        reasons = {f"{r[0].decode()} {r[1].decode()}": r[2].decode() for r in rows[1:]}
+        for message in messages[:-2]:
+            where, reason = message.removeprefix("larviks-series: ").split(": ", 1)
+            self.assertEqual(reasons[where], reason)
+
+    def test_cannot_write(self):
+        code, out, err = run(["--rejected=/nonexistent/rejected.tsv", "МО"])
+        self.assertEqual((code, out), (3, b""))
+        self.assertEqual(err, b"larviks-series: cannot write to '/nonexistent/rejected.tsv': "
+                              b"No such file or directory\n")
+        code, _, err = run(["--rejected=/dev/full", "MO"])
+        self.assertEqual(code, 3)
+        self.assertIn(b"larviks-series: /dev/full: write error: No space left on device\n", err)
+
+
+class Completion(unittest.TestCase):
+    """The bash completion, as bash calls it: the words typed, the word completed."""
+
+    CASES = [
+        (["-f", ""], "text list csv tsv json sql"),
+        (["-lf", ""], "text list csv tsv json sql"),
+        (["-lne", "w"], "windows-1251"),
+        (["-ak", "p"], "private"),
+        (["--format", "=", "c"], "csv"),
+        (["--dialect", "=", ""], "standard postgresql sqlite mysql mariadb"),
+        (["-fl", ""], ""),  # l is -f's value
+        (["--no-"], "--no-commas --no-header"),
+    ]
+
+    def test_words(self):
+        script = os.path.join(os.path.dirname(HERE), "..", "cli", "larviks-series.bash")
+        for words, expected in self.CASES:
+            with self.subTest(" ".join(words)):
+                line = " ".join(["larviks-series", *words])
+                words_list = " ".join(f"'{w}'" for w in ["larviks-series", *words])
+                command = (f"source '{script}'; COMP_WORDS=({words_list}); COMP_CWORD={len(words)}; "
+                           f"COMP_LINE='{line}'; COMP_POINT=${{#COMP_LINE}}; _larviks_series; "
+                           "echo \"${COMPREPLY[*]}\"")
+                p = subprocess.run(["bash", "-c", command], capture_output=True, text=True, check=False)
+                self.assertEqual((p.stdout.strip(), p.stderr), (expected, ""))
+
+
 class Manual(unittest.TestCase):
     """The manual page's SQLite examples, run twice as a reader would run them."""
+
+    def test_docs_sqlite_examples(self):
+        examples = doc_examples("sqlite3")
+        self.assertGreaterEqual(len(examples), 2)
+        env = {**os.environ, "PATH": os.path.dirname(PROGRAM) + os.pathsep + os.environ["PATH"]}
+        with tempfile.TemporaryDirectory() as work:
+            for _ in range(2):
+                for command in examples:
+                    p = subprocess.run(command, shell=True, cwd=work, env=env, capture_output=True,
+                                       check=False)
+                    self.assertEqual((p.returncode, p.stderr), (0, b""), command)
+                with sqlite3.connect(os.path.join(work, "plates.db")) as con:
+                    self.assertEqual(con.execute("SELECT count(*) FROM series").fetchone(), (1024 * 55,))
 
     def test_sqlite_examples(self):
         page = os.path.join(os.path.dirname(PROGRAM), "larviks-series.1")
@@ -496,12 +645,20 @@ class Russian(unittest.TestCase):
             "larviks-series: строка 3: символ 1 — Ё, её нет ни в одной серии",
             "larviks-series: строка 4: 3 символа, не пара",
             *[f"larviks-series: строка {n}: 1 символ, не пара" for n in range(5, 14)],
-            "larviks-series: …и ещё 1\u00a0002 строки отвергнуты"])
+            "larviks-series: …и ещё 1\u00a0002 строки отвергнуты",
+            "larviks-series: все строки и аргументы отвергнуты: ни одной серии не выведено"])
         self.assertEqual(code, 1)
         code, _, err = self.ru(["--format=xml"])
         self.assertEqual(err.decode(), "larviks-series: неверный формат «xml»: text, list, csv, "
                                        "tsv, json или sql\nПодробнее: «larviks-series --help».\n")
         self.assertEqual(code, 2)
+
+    def test_within_80_columns(self):
+        for name, runner in (("English", run), ("Russian", self.ru)):
+            for args in (["--help"], ["--version"]):
+                with self.subTest(name, args=args):
+                    wide = [l for l in runner(args)[1].decode().splitlines() if len(l) > 79]
+                    self.assertEqual(wide, [])
 
     def test_help(self):
         code, out, _ = self.ru(["--help"])
@@ -572,7 +729,11 @@ class Streams(unittest.TestCase):
 
 class Program(unittest.TestCase):
     def test_version_and_help(self):
-        self.assertEqual(run(["--version"]), (0, b"larviks-series " + VERSION.encode() + b"\n", b""))
+        code, out, err = run(["--version"])
+        self.assertEqual((code, err), (0, b""))
+        self.assertEqual(out.decode().splitlines()[:3],
+                         [f"larviks-series {VERSION}", "Copyright (C) 2026 The Larviks developers.",
+                          "License: MIT <https://opensource.org/licenses/MIT>."])
         code, out, err = run(["--help"])
         self.assertEqual((code, err), (0, b""))
         self.assertTrue(out.startswith(b"Usage: larviks-series [OPTION]... [PAIR]...\n"))

@@ -47,6 +47,8 @@ RULES = [
     ("README.md", r"^scripts/test\b", SLOW_RUN, "the whole suite"),
     ("README.md", r"^<|^import ", NOT_SHELL, "HTML and JavaScript"),
     (r".*", r"\bpsql\b", ELSEWHERE, "cli_postgresql", from_manual_page),
+    # cli_mariadb runs every command of docs/command-line.md that names mariadb, twice.
+    ("docs/command-line.md", r"\bmariadb\b", ELSEWHERE, "cli_mariadb", None),
     (r".*", r"^(larviks-series|printf|sqlite3) ", RUN, ""),
     ("README.md", r"^cmake --preset cli && ", SLOW_RUN, "a build of its own"),
     ("README.md", r"^cmake --install build/cli ", SLOW_RUN, "after the cli build"),

@@ -2,15 +2,34 @@
 
 #include <commctrl.h>
 #include <objbase.h>
+#include <shellapi.h>
 
 #include <algorithm>
 
 #include "win/Controls.h"
 #include "win/Text.h"
 
+namespace {
+
+// From the system's folder only, at the first need: start-up need not pay for it.
+HMODULE SystemLibrary(const wchar_t* name) {
+  return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+// A function's address kept as its type, the documented use of GetProcAddress.
+template <class F>
+F* Function(HMODULE module, const char* name) {
+  return reinterpret_cast<F*>(
+      reinterpret_cast<void*>(module ? GetProcAddress(module, name) : nullptr));
+}
+
+using TCoInitializeEx = HRESULT WINAPI(LPVOID, DWORD);
+using TCoUninitialize = void WINAPI();
+using TShellExecuteW = HINSTANCE WINAPI(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
+
+}  // namespace
+
 TApplication::TApplication(HINSTANCE instance) : Instance_(instance) {
-  // The shell's link calls come from this thread, a single-threaded apartment.
-  ComInitialised_ = SUCCEEDED(CoInitialize(nullptr));
   // The themed controls of the manifest's common controls 6.
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
@@ -43,7 +62,8 @@ void TApplication::End() {
   Main_ = LastActive_ = nullptr;
   while (!Forms_.empty()) Forms_.pop_back();
   if (Handle_) DestroyWindow(Handle_);
-  if (ComInitialised_) CoUninitialize();
+  if (ComInitialised_)
+    if (auto* uninitialise = Function<TCoUninitialize>(Ole_, "CoUninitialize")) uninitialise();
   ComInitialised_ = false;
 }
 
@@ -149,6 +169,20 @@ void TApplication::Dispatch(MSG& message) {
 }
 
 void TApplication::Terminate() { PostQuitMessage(0); }
+
+// With the application's window as the parent. The shell's link calls come
+// from this thread, a single-threaded apartment, begun at the first of them.
+void TApplication::Open(const std::wstring& address) {
+  if (!Ole_) {
+    Ole_ = SystemLibrary(L"ole32.dll");
+    if (auto* initialise = Function<TCoInitializeEx>(Ole_, "CoInitializeEx"))
+      ComInitialised_ =
+          SUCCEEDED(initialise(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+  }
+  static auto* const execute =
+      Function<TShellExecuteW>(SystemLibrary(L"shell32.dll"), "ShellExecuteW");
+  if (execute) execute(Handle_, nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
 
 void TApplication::ShowException(HWND owner, const std::wstring& message) noexcept {
   try {

@@ -1,7 +1,8 @@
 // The application object: its own window, which carries the program's one
 // task-bar button under the application title and owns the forms; the forms it
 // creates and destroys, the last created first; the message loop with the
-// dialog keys; the terminate request; the exception box.
+// dialog keys; the terminate request; the exception box; the shell's link call,
+// with COM begun for it at the first.
 #pragma once
 
 #include <windows.h>
@@ -11,16 +12,17 @@
 #include <vector>
 
 #include "win/Form.h"
+#include "win/FormHost.h"
 
-class TApplication {
+class TApplication final : public IFormHost {
  public:
   explicit TApplication(HINSTANCE instance);
   ~TApplication();
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
 
-  HINSTANCE Instance() const { return Instance_; }
-  HWND Handle() const { return Handle_; }
+  HINSTANCE Instance() const override { return Instance_; }
+  HWND Handle() const override { return Handle_; }
   void SetTitle(const std::wstring& title);
 
   // The first form created is the main form.
@@ -40,13 +42,13 @@ class TApplication {
   // Posts the quit message: the loop ends when it reaches it.
   void Terminate();
 
-  void ShowException(HWND owner, const std::wstring& message) noexcept;
-  void Minimise();
-  void Activated(TForm& form) {
+  void ShowException(HWND owner, const std::wstring& message) noexcept override;
+  void Minimise() override;
+  void Activated(TForm& form) override {
     if (!Ending_) LastActive_ = &form;
   }
-  // Logging off or shutting down: the end sequence at once, exit code 0.
-  [[noreturn]] void EndSession();
+  [[noreturn]] void EndSession() override;
+  void Open(const std::wstring& address) override;
 
  private:
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -58,6 +60,7 @@ class TApplication {
   HINSTANCE Instance_;
   HWND Handle_ = nullptr;
   std::wstring Title_;
+  HMODULE Ole_ = nullptr;  // COM, loaded and begun at the first link call
   bool ComInitialised_ = false;
   std::vector<std::unique_ptr<TForm>> Forms_;
   TForm* Main_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "win/Colours.h"
 #include "win/Dpi.h"
 #include "win/Text.h"
 
@@ -48,8 +49,33 @@ bool CommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRES
   }
 }
 
-// The caption twice: in the highlight colour one pixel up and to the left,
-// then in its own colour; over the button face, with no hover effect.
+// Text with enough contrast to be read: 4.5:1, WCAG's for small text.
+constexpr double ReadableContrast = 4.5;
+// A shadow that is seen as one, not as a smear of the text.
+constexpr double ShadowContrast = 3;
+
+struct TRxColours {
+  COLORREF Text, Shadow;
+  bool Shadowed;
+};
+
+// The layout's colour (a link's blue) and the highlight's shadow in the normal
+// scheme; in high contrast the system's: a link in the hot-track colour where
+// that can be read, the shadow only where it stands out from face and text.
+TRxColours RxColours(int colour) {
+  const COLORREF face = GetSysColor(COLOR_BTNFACE), shadow = GetSysColor(COLOR_BTNHIGHLIGHT);
+  if (!HighContrast())
+    return {colour >= 0 ? static_cast<COLORREF>(colour) : GetSysColor(COLOR_WINDOWTEXT), shadow,
+            true};
+  COLORREF text = GetSysColor(COLOR_BTNTEXT);
+  if (colour >= 0 && Contrast(GetSysColor(COLOR_HOTLIGHT), face) >= ReadableContrast)
+    text = GetSysColor(COLOR_HOTLIGHT);
+  return {text, shadow,
+          Contrast(shadow, face) >= ShadowContrast && Contrast(shadow, text) >= ShadowContrast};
+}
+
+// The caption twice: its shadow one pixel up and to the left, then in its own
+// colour; over the button face, with no hover effect.
 LRESULT CALLBACK RxLabelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (CommonMessage(window, message, wParam, lParam, result)) return result;
@@ -64,14 +90,16 @@ LRESULT CALLBACK RxLabelProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
           SelectObject(dc, reinterpret_cast<HFONT>(GetWindowLongPtrW(window, FontSlot)));
       SetBkMode(dc, TRANSPARENT);
       const std::wstring text = WindowText(window);
-      const int colour = LayoutOf(window).Colour;
-      RECT shadow = client;
-      SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-      DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &shadow,
-                DT_NOPREFIX | DT_SINGLELINE);
+      const TRxColours colours = RxColours(LayoutOf(window).Colour);
+      if (colours.Shadowed) {
+        RECT shadow = client;
+        SetTextColor(dc, colours.Shadow);
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &shadow,
+                  DT_NOPREFIX | DT_SINGLELINE);
+      }
       RECT face = client;
       OffsetRect(&face, ShadowSize, ShadowSize);
-      SetTextColor(dc, colour >= 0 ? static_cast<COLORREF>(colour) : GetSysColor(COLOR_WINDOWTEXT));
+      SetTextColor(dc, colours.Text);
       DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &face,
                 DT_NOPREFIX | DT_SINGLELINE);
       SelectObject(dc, oldFont);

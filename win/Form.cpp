@@ -1,9 +1,11 @@
 #include "win/Form.h"
 
-#include "win/Application.h"
+#include "win/Colours.h"
 #include "win/Controls.h"
 #include "win/Dpi.h"
 #include "win/Text.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +21,32 @@ HFONT MakeFont(const TFontLayout& font, UINT dpi) {
                      DEFAULT_PITCH | FF_DONTCARE, font.Family);
 }
 
+using TSetWindowTheme = HRESULT WINAPI(HWND, LPCWSTR, LPCWSTR);
+
+// The visual styles' function, from the system's folder at the first need.
+TSetWindowTheme* SetWindowThemeFunction() {
+  static const HMODULE uxtheme =
+      LoadLibraryExW(L"uxtheme.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  static auto* const set = reinterpret_cast<TSetWindowTheme*>(
+      reinterpret_cast<void*>(uxtheme ? GetProcAddress(uxtheme, "SetWindowTheme") : nullptr));
+  return set;
+}
+
+RECT WorkArea(HMONITOR monitor) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoW(monitor, &info);
+  return info.rcWork;
+}
+
+// `outer` moved as little as it takes to lie inside `work`, its top-left
+// corner first where it is larger.
+POINT Inside(POINT at, SIZE outer, const RECT& work) {
+  at.x = std::max(std::min(at.x, work.right - outer.cx), work.left);
+  at.y = std::max(std::min(at.y, work.bottom - outer.cy), work.top);
+  return at;
+}
+
 }  // namespace
 
 // What the window still sends while it goes (a control losing the focus, the
@@ -31,9 +59,10 @@ TForm::~TForm() {
 }
 
 void TForm::Create(const TFormLayout& layout, const wchar_t* className, DWORD style, DWORD exStyle,
-                   HICON icon, bool centred, POINT place, bool deferred) {
+                   HICON icon, bool centred, POINT place, std::span<const TNarrowed> narrowing) {
   Layout_ = &layout;
-  const HINSTANCE instance = Application_.Instance();
+  Narrowing_ = narrowing;
+  const HINSTANCE instance = Host_.Instance();
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   if (!GetClassInfoExW(instance, className, &wc)) {
@@ -46,37 +75,63 @@ void TForm::Create(const TFormLayout& layout, const wchar_t* className, DWORD st
     RegisterClassExW(&wc);
   }
 
-  UINT dpi = SystemDpi();
-  const SIZE outer =
-      OuterSize(Scaled(layout.Width, dpi), Scaled(layout.Height, dpi), style, exStyle, dpi);
-  POINT at{Scaled(place.x, dpi), Scaled(place.y, dpi)};
+  Dpi_ = SystemDpi();
+  const HMONITOR primary = MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  const RECT work = WorkArea(primary);
+  SIZE outer = Fit(work, style, exStyle);
+  POINT at{Scaled(place.x, Dpi_), Scaled(place.y, Dpi_)};
   if (centred) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    GetMonitorInfoW(primary, &monitor);
     const RECT& screen = monitor.rcMonitor;
     at = {screen.left + (screen.right - screen.left - outer.cx) / 2,
           screen.top + (screen.bottom - screen.top - outer.cy) / 2};
   }
+  at = Inside(at, outer, work);
   CreateWindowExW(exStyle, className, layout.Caption, style, at.x, at.y, outer.cx, outer.cy,
-                  Application_.Handle(), nullptr, instance, this);
+                  Host_.Handle(), nullptr, instance, this);
 
   // A window on a screen other than the primary one's DPI is sized for its own.
-  if (const UINT own = WindowDpi(Handle_); own != dpi) {
-    dpi = own;
-    const SIZE size =
-        OuterSize(Scaled(layout.Width, dpi), Scaled(layout.Height, dpi), style, exStyle, dpi);
-    SetWindowPos(Handle_, nullptr, 0, 0, size.cx, size.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (const UINT own = WindowDpi(Handle_); own != Dpi_) {
+    Dpi_ = own;
+    const RECT own_work = WorkArea(MonitorFromWindow(Handle_, MONITOR_DEFAULTTONEAREST));
+    outer = Fit(own_work, style, exStyle);
+    RECT placed;
+    GetWindowRect(Handle_, &placed);
+    at = Inside({placed.left, placed.top}, outer, own_work);
+    SetWindowPos(Handle_, nullptr, at.x, at.y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  Dpi_ = dpi;
-  if (!deferred) Build();
+  Build();
+}
+
+// The outer size at the window's DPI, as much narrower than the layout as the
+// work area needs and the controls that keep their size allow; the specified
+// size wherever it fits.
+SIZE TForm::Fit(const RECT& work, DWORD style, DWORD exStyle) {
+  const int width = Scaled(Layout_->Width, Dpi_), height = Scaled(Layout_->Height, Dpi_);
+  const SIZE full = OuterSize(width, height, style, exStyle, Dpi_);
+  Cut_ = 0;
+  const int excess = full.cx - (work.right - work.left);
+  if (excess <= 0 || Narrowing_.empty()) return full;
+  // The rightmost edge of what neither moves nor shrinks, a margin beyond it.
+  int kept = 0;
+  for (std::size_t i = 0; i < Layout_->Controls.size(); ++i) {
+    const TControlLayout& control = Layout_->Controls[i];
+    const bool follows = std::any_of(Narrowing_.begin(), Narrowing_.end(),
+                                     [i](TNarrowed n) { return n.Control == static_cast<int>(i); });
+    if (!follows && control.Parent < 0)
+      kept = std::max(kept, control.Place.Left + control.Place.Width);
+  }
+  constexpr int Margin = 12;
+  Cut_ = std::clamp(excess, 0, std::max(0, width - Scaled(kept + Margin, Dpi_)));
+  return OuterSize(width - Cut_, height, style, exStyle, Dpi_);
 }
 
 void TForm::Build() {
   if (!Controls_.empty() || !Handle_) return;
   const TFormLayout& layout = *Layout_;
-  const HINSTANCE instance = Application_.Instance();
+  const HINSTANCE instance = Host_.Instance();
   Controls_.reserve(layout.Controls.size());
   for (std::size_t i = 0; i < layout.Controls.size(); ++i) {
     const TControlLayout& control = layout.Controls[i];
@@ -96,7 +151,24 @@ void TForm::Build() {
   }
 
   ApplyDpi(Dpi_);
+  ApplyScheme();
   Built();
+}
+
+// A themed group box draws its caption in the theme's colour, which a
+// high-contrast face may swallow: there they draw in the system's colours
+// (WM_CTLCOLORSTATIC), as Windows itself draws them without visual styles.
+void TForm::ApplyScheme() {
+  const bool unthemed = HighContrast();
+  if (unthemed != Unthemed_) {
+    if (auto* set = SetWindowThemeFunction()) {
+      for (std::size_t i = 0; i < Controls_.size(); ++i)
+        if (Layout_->Controls[i].Kind == TControlKind::GroupBox)
+          set(Controls_[i], unthemed ? L" " : nullptr, unthemed ? L" " : nullptr);
+      Unthemed_ = unthemed;
+    }
+  }
+  RedrawWindow(Handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TForm::ApplyDpi(UINT dpi) {
@@ -117,8 +189,16 @@ void TForm::Place(std::size_t index) {
   const TControlLayout& control = Layout_->Controls[index];
   SIZE size{Scaled(control.Place.Width, Dpi_), Scaled(control.Place.Height, Dpi_)};
   if (FitsText(control.Kind)) size = TextSize(Controls_[index], control.Kind);
-  SetWindowPos(Controls_[index], nullptr, Scaled(control.Place.Left, Dpi_),
-               Scaled(control.Place.Top, Dpi_), size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  int left = Scaled(control.Place.Left, Dpi_);
+  for (const TNarrowed& n : Narrowing_) {
+    if (n.Control != static_cast<int>(index)) continue;
+    if (n.How == TNarrowing::Moves)
+      left -= Cut_;
+    else
+      size.cx -= Cut_;
+  }
+  SetWindowPos(Controls_[index], nullptr, left, Scaled(control.Place.Top, Dpi_), size.cx, size.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::SetText(int index, const std::wstring& text) {
@@ -141,7 +221,7 @@ void TForm::Activate(WPARAM wParam) {
     if (focus && IsChild(Handle_, focus)) Focus_ = focus;
     return;
   }
-  Application_.Activated(*this);
+  Host_.Activated(*this);
   if (HIWORD(wParam)) return;  // minimised
   if (!Focus_ || !IsWindow(Focus_)) Focus_ = GetNextDlgTabItem(Handle_, nullptr, FALSE);
   if (Focus_) SetFocus(Focus_);
@@ -162,7 +242,7 @@ LRESULT TForm::Message(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORBTN: {
       HDC dc = reinterpret_cast<HDC>(wParam);
       SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-      SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+      SetTextColor(dc, GetSysColor(HighContrast() ? COLOR_BTNTEXT : COLOR_WINDOWTEXT));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
     case WM_ACTIVATE:
@@ -177,22 +257,34 @@ LRESULT TForm::Message(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
       // The program minimises as a whole, to its one task-bar button.
       if ((wParam & 0xFFF0) == SC_MINIMIZE) {
-        Application_.Minimise();
+        Host_.Minimise();
         return 0;
       }
       break;
     case WM_DPICHANGED: {
+      // The suggested place, the size fitted to the new screen's work area.
       const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-      SetWindowPos(Handle_, nullptr, suggested->left, suggested->top,
-                   suggested->right - suggested->left, suggested->bottom - suggested->top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
-      ApplyDpi(HIWORD(wParam));
+      Dpi_ = HIWORD(wParam);
+      const RECT work = WorkArea(MonitorFromRect(suggested, MONITOR_DEFAULTTONEAREST));
+      const auto style = static_cast<DWORD>(GetWindowLongPtrW(Handle_, GWL_STYLE));
+      const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(Handle_, GWL_EXSTYLE));
+      const SIZE outer = Fit(work, style, exStyle);
+      const POINT at = Inside({suggested->left, suggested->top}, outer, work);
+      SetWindowPos(Handle_, nullptr, at.x, at.y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+      ApplyDpi(Dpi_);
       return 0;
     }
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+      ApplyScheme();
+      break;
+    case WM_SETTINGCHANGE:
+      if (wParam == SPI_SETHIGHCONTRAST) ApplyScheme();
+      break;
     case WM_QUERYENDSESSION:
       return TRUE;
     case WM_ENDSESSION:
-      if (wParam) Application_.EndSession();
+      if (wParam) Host_.EndSession();
       return 0;
     default:
       break;
@@ -219,7 +311,7 @@ LRESULT CALLBACK TForm::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lP
   try {
     return form->Message(message, wParam, lParam);
   } catch (...) {
-    form->Application_.ShowException(window, CurrentExceptionMessage());
+    form->Host_.ShowException(window, CurrentExceptionMessage());
   }
   return 0;
 }

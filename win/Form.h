@@ -1,21 +1,30 @@
 // A top-level window built from its layout, the base of TForm1 and TForm2: it
 // creates the controls, places them and gives them their fonts at the
 // window's DPI, keeps the focus across activations, and reports an exception
-// that escapes a handler through the application object, then goes on.
+// that escapes a handler through its host, the application object, then goes on.
 #pragma once
 
 #include <windows.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "win/FormHost.h"
 #include "win/Layout.h"
 
-class TApplication;
+// How a control follows a window narrower than its layout (on a screen too
+// small for it at its scale): it keeps its size and moves with the right
+// edge, or it shrinks (a list box, which scrolls, and the frames around it).
+enum class TNarrowing { Moves, Shrinks };
+struct TNarrowed {
+  int Control;
+  TNarrowing How;
+};
 
 class TForm {
  public:
-  explicit TForm(TApplication& application) : Application_(application) {}
+  explicit TForm(IFormHost& host) : Host_(host) {}
   virtual ~TForm();
   TForm(const TForm&) = delete;
   TForm& operator=(const TForm&) = delete;
@@ -38,10 +47,11 @@ class TForm {
   // Creates the window, hidden, and its controls. Called at the end of the
   // derived class's constructor, so that its own members exist for the
   // messages that creation sends. `centred`: on the primary screen, frame and
-  // all; otherwise the window's top-left corner at `place`. `deferred`: the
-  // controls wait for the first showing (Build), which start-up need not pay for.
+  // all; otherwise the window's top-left corner at `place`; inside the screen's
+  // work area either way. `narrowing`: what gives way where the window is wider
+  // than the work area; the other controls keep their places.
   void Create(const TFormLayout& layout, const wchar_t* className, DWORD style, DWORD exStyle,
-              HICON icon, bool centred, POINT place, bool deferred = false);
+              HICON icon, bool centred, POINT place, std::span<const TNarrowed> narrowing = {});
   // After the controls are built.
   virtual void Built() {}
 
@@ -51,11 +61,13 @@ class TForm {
   virtual void Close() = 0;
   virtual LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam);
 
-  TApplication& Application_;
+  IFormHost& Host_;
 
  private:
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void ApplyDpi(UINT dpi);
+  void ApplyScheme();
+  SIZE Fit(const RECT& work, DWORD style, DWORD exStyle);
   void Place(std::size_t index);
   void Activate(WPARAM wParam);
 
@@ -63,7 +75,10 @@ class TForm {
   HWND Handle_ = nullptr;
   std::vector<HWND> Controls_;
   std::vector<HFONT> Fonts_;
+  std::span<const TNarrowed> Narrowing_;
   UINT Dpi_ = 96;
+  int Cut_ = 0;           // pixels taken off the width to fit the work area
   HWND Focus_ = nullptr;  // the control to give the focus back to
   bool Destroying_ = false;
+  bool Unthemed_ = false;  // the group boxes drawn in the system's colours
 };

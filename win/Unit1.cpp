@@ -1,6 +1,5 @@
 #include "win/Unit1.h"
 
-#include "win/Application.h"
 #include "win/FormLayouts.h"
 #include "win/Text.h"
 
@@ -8,10 +7,26 @@ namespace L = TForm1Layout;
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(TApplication& application) : TForm(application) {
+namespace {
+
+// On a screen too narrow for the window at its scale, the lists and their
+// frames give way and the buttons keep to the right edge.
+constexpr TNarrowed Narrowing[] = {
+    {L::GroupBox1, TNarrowing::Shrinks}, {L::GroupBox2, TNarrowing::Shrinks},
+    {L::GroupBox3, TNarrowing::Shrinks}, {L::Edit2, TNarrowing::Shrinks},
+    {L::Edit3, TNarrowing::Shrinks},     {L::Button2, TNarrowing::Moves},
+    {L::Button3, TNarrowing::Moves}};
+
+}  // namespace
+
+TForm1::TForm1(IFormHost& host) : TForm(host) {
   // A single fixed border, the window menu and a minimise box: no maximise.
   Create(L::Form, L"TForm1", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0,
-         LoadIconW(application.Instance(), L"MAINICON"), true, {0, 0});
+         LoadIconW(host.Instance(), L"MAINICON"), true, {0, 0}, Narrowing);
+}
+
+TForm1::~TForm1() {
+  if (Form1 == this) Form1 = nullptr;
 }
 
 void TForm1::Command(int index, int code) {

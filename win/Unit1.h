@@ -10,7 +10,8 @@
 
 class TForm1 : public TForm, public TSeriesForm {
  public:
-  explicit TForm1(TApplication& application);
+  explicit TForm1(IFormHost& host);
+  ~TForm1() override;
 
   // The About and Exit commands, carried out by whoever owns the windows.
   std::function<void()> OnAbout;

@@ -1,12 +1,9 @@
 #include "win/Unit2.h"
 
-#include <shellapi.h>
-
 #include <cstddef>
 #include <string_view>
 
 #include "resources/AboutSettings.h"
-#include "win/Application.h"
 #include "win/FormLayouts.h"
 #include "win/Text.h"
 
@@ -15,22 +12,6 @@ namespace L = TForm2Layout;
 TForm2* Form2 = nullptr;
 
 namespace {
-
-using TShellExecuteW = HINSTANCE WINAPI(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
-
-// One request a click, with the application's window as the parent; what the
-// shell makes of it is not examined. Only these configured addresses are opened.
-// The shell is loaded, from the system's folder, at the first click: start-up
-// need not pay for it.
-void Open(const TApplication& application, const char* address) {
-  static const HMODULE shell =
-      LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  static auto* const execute = reinterpret_cast<TShellExecuteW*>(
-      reinterpret_cast<void*>(shell ? GetProcAddress(shell, "ShellExecuteW") : nullptr));
-  if (execute)
-    execute(application.Handle(), nullptr, WideFromUtf8(address).c_str(), nullptr, nullptr,
-            SW_SHOWNORMAL);
-}
 
 // The layout's control of that name, or -1.
 int Named(std::string_view name) {
@@ -48,10 +29,10 @@ const char* AddressOf(int control) {
 
 }  // namespace
 
-TForm2::TForm2(TApplication& application) : TForm(application) {
+TForm2::TForm2(IFormHost& host) : TForm(host) {
   // A dialog's fixed border with the close box only, no icon; at its designed place.
   Create(L::Form, L"TForm2", WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, nullptr, false,
-         {400, 295}, true);
+         {400, 295});
 }
 
 // The settings' texts; the labels fit themselves to them.
@@ -84,11 +65,15 @@ void TForm2::Command(int index, int code) {
   }
 }
 
+TForm2::~TForm2() {
+  if (Form2 == this) Form2 = nullptr;
+}
+
 // Hidden, not destroyed: it comes back where it was.
 void TForm2::Close() { ShowWindow(Handle(), SW_HIDE); }
 
 void TForm2::Button1Click() { Close(); }
-void TForm2::RxLabel1Click() { Open(Application_, AddressOf(L::RxLabel1)); }
-void TForm2::RxLabel4Click() { Open(Application_, AddressOf(L::RxLabel4)); }
-void TForm2::RxLabel6Click() { Open(Application_, AddressOf(L::RxLabel6)); }
-void TForm2::RxLabel7Click() { Open(Application_, AddressOf(L::RxLabel7)); }
+void TForm2::RxLabel1Click() { Host_.Open(WideFromUtf8(AddressOf(L::RxLabel1))); }
+void TForm2::RxLabel4Click() { Host_.Open(WideFromUtf8(AddressOf(L::RxLabel4))); }
+void TForm2::RxLabel6Click() { Host_.Open(WideFromUtf8(AddressOf(L::RxLabel6))); }
+void TForm2::RxLabel7Click() { Host_.Open(WideFromUtf8(AddressOf(L::RxLabel7))); }

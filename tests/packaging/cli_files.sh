@@ -11,7 +11,7 @@ version=$3
 fail() { echo "FAIL: $*" >&2; exit 1; }
 expect_eq() { [ "$2" = "$3" ] || fail "$1: expected '$3', got '$2'"; }
 
-expect_eq "larviks-series --version" "$("$root/bin/larviks-series" --version)" \
+expect_eq "larviks-series --version" "$("$root/bin/larviks-series" --version | head -n 1)" \
   "larviks-series $version"
 
 # The translations beside the program, wherever the tree is.

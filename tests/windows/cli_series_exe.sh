@@ -3,7 +3,8 @@
 # byte pair through pipes in both encodings, each option set and format (its
 # standard streams binary: no CR added, no stop at a Ctrl-Z byte); pairs given
 # as Cyrillic arguments; and a run on a console (a pseudo-terminal), which must
-# show the Cyrillic as it is.
+# show the Cyrillic as it is; Russian messages from the catalogue compiled in,
+# on a console in any code page.
 #   cli_series_exe.sh SOURCE-DIR LARVIKS-SERIES.exe LINUX-LARVIKS-SERIES PYTHON3
 set -eu
 source_dir=$1
@@ -42,7 +43,7 @@ same() {
   _status=0
   "$WINE" "$exe" "$@" <"$_input" >"$work/exe.out" 2>"$work/exe.err" || _status=$?
   cmp -s "$work/linux.out" "$work/exe.out" ||
-    fail "output differs for $* < $(basename "$_input"): $(cmp "$work/linux.out" "$work/exe.out" || true)"
+    fail "output differs for $* < $(basename "$_input"): $(cmp "$work/linux.out" "$work/exe.out" 2>&1 || true) $(wc -c <"$work/exe.out") $(head -c 300 "$work/exe.err")"
   cmp -s "$work/linux.err" "$work/exe.err" ||
     fail "messages differ for $*: $(diff "$work/linux.err" "$work/exe.err" | head -n 4)"
   expect_eq "exit status for $*" "$_status" "$_linux_status"
@@ -71,10 +72,31 @@ same "$work/empty" --help
 same "$work/empty" --version
 same "$work/empty" -f xml
 
+# Russian messages and help from the catalogue compiled in, as gettext gives
+# them on Linux; plural forms and the thousands separator included.
+russian() {
+  (
+    LC_ALL=ru_RU.UTF-8
+    export LC_ALL
+    same "$@"
+  ) || exit 1
+}
+russian "$work/empty" -f xml
+russian "$work/empty" --help
+russian "$work/empty" --version
+russian "$work/bytes" -f list -k state
+russian "$work/empty" МО M1 12 ЁЖ --kind=state
+
 # On a console: the output code page set to UTF-8, the text shows as it is
 # (the console wraps long lines: compared without line breaks).
-script -q -e -c "\"$WINE\" \"$exe\" МО" /dev/null </dev/null >"$work/console" 2>&1 ||
-  fail "the console run failed: $(cat "$work/console")"
-shown=$(sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' "$work/console" | tr -d '\r\n')
-expect_eq "the console shows" "$shown" "$("$linux" МО | tr -d '\n')"
+console() {
+  script -q -e -c "$1" /dev/null </dev/null >"$work/console" 2>&1 ||
+    fail "the console run failed: $(cat "$work/console")"
+  sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' "$work/console" | tr -d '\r\n'
+}
+expect_eq "the console shows" "$(console "\"$WINE\" \"$exe\" МО")" "$("$linux" МО | tr -d '\n')"
+# Messages show as characters whatever code page -e sets the console to.
+expect_eq "the console shows the Russian message" \
+  "$(console "LC_ALL=ru_RU.UTF-8 \"$WINE\" \"$exe\" -e windows-1251 МO; true")" \
+  "larviks-series: аргумент 1: символ 2 — латинская O вместо кириллической Оlarviks-series: все строки и аргументы отвергнуты: ни одной серии не выведено"
 echo "larviks-series.exe: all checks passed"

@@ -1,0 +1,11 @@
+#include "win/Program.h"
+
+#include "win/Unit2.h"
+
+void ConnectCommands(TApplication& application, TForm1& main) {
+  main.OnAbout = [&application] {
+    if (!Form2) application.CreateForm(Form2);
+    Form2->ShowInFront();
+  };
+  main.OnExit = [&application] { application.Terminate(); };
+}
