@@ -26,7 +26,7 @@ _larviks_series() {
       return ;;
   esac
   if [[ $cur == -* ]]; then
-    mapfile -t COMPREPLY < <(compgen -W "--all --lowercase --no-commas --format= --kind=
+    mapfile -t COMPREPLY < <(compgen -W "--all --series-letters --check-series --lowercase --no-commas --format= --kind=
       --dialect= --encoding= --any-pair --unique --no-header --crlf --ignore-rejected
       --rejected= --help --version -a -l -n -f -k -e -h" -- "$cur")
     [[ ${COMPREPLY[0]} == *= ]] && compopt -o nospace
