@@ -369,10 +369,15 @@ void Place(QWidget* form, const TFramePlace& place, const std::function<void()>&
     a.FrameAfter = after;
     return a;
   };
-  const TPlacementAxis across = axis(whole.x(), whole.width(), room.x(), room.width(),
-                                     form->width(), frame.left(), frame.right(), origin.x());
-  const TPlacementAxis down = axis(whole.y(), whole.height(), room.y(), room.height(),
-                                   form->height(), frame.top(), frame.bottom(), origin.y());
+  TPlacementAxis across = axis(whole.x(), whole.width(), room.x(), room.width(), form->width(),
+                               frame.left(), frame.right(), origin.x());
+  TPlacementAxis down = axis(whole.y(), whole.height(), room.y(), room.height(), form->height(),
+                             frame.top(), frame.bottom(), origin.y());
+  if (place.Fit) {
+    place.Fit(QSize(ClientRoom(across), ClientRoom(down)));
+    across.ClientLength = int(std::lround(form->width() * ratio));
+    down.ClientLength = int(std::lround(form->height() * ratio));
+  }
   const TAxisPlace x = place.Centred ? CentreOnAxis(across) : KeepOnAxis(across, place.Place.x());
   const TAxisPlace y = place.Centred ? CentreOnAxis(down) : KeepOnAxis(down, place.Place.y());
   form->setGeometry(QRect(QPoint(x.ClientStart, y.ClientStart), form->size()));

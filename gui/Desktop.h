@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QSize>
 #include <functional>
 
 class QWidget;
@@ -15,6 +16,9 @@ struct TFramePlace {
   // Centred on the screen, or with its top-left corner at `Place` (logical pixels).
   bool Centred = true;
   QPoint Place;
+  // Told, before the frame is placed, the largest client area (logical pixels) whose
+  // frame fits the available area, for a form to shrink to where it is too big.
+  std::function<void(QSize)> Fit;
 };
 
 // Asks the window manager what frame it will put around `form`, and returns at

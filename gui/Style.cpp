@@ -5,6 +5,17 @@
 #include <QStyleOptionGroupBox>
 #include <utility>
 
+QRect GroupBoxCaption(const QGroupBox* box) {
+  if (box->title().isEmpty()) return {};
+  QStyleOptionGroupBox caption;
+  caption.initFrom(box);
+  caption.text = box->title();
+  caption.textAlignment = box->alignment();
+  caption.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  return box->style()->subControlRect(QStyle::CC_GroupBox, &caption, QStyle::SC_GroupBoxLabel,
+                                      box);
+}
+
 TFormStyle::TFormStyle(const QString& base) : QProxyStyle(base) {}
 
 void TFormStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
@@ -20,12 +31,7 @@ void TFormStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
   const int top = option->fontMetrics.height() / 2 - 1;
   int gapStart = 0, gapEnd = -1;
   if (!box->title().isEmpty()) {
-    QStyleOptionGroupBox caption;
-    caption.initFrom(box);
-    caption.text = box->title();
-    caption.textAlignment = box->alignment();
-    caption.subControls = SC_GroupBoxFrame | SC_GroupBoxLabel;
-    const QRect label = subControlRect(CC_GroupBox, &caption, SC_GroupBoxLabel, box);
+    const QRect label = GroupBoxCaption(box);
     gapStart = label.left();
     gapEnd = label.right();
   }

@@ -5,6 +5,12 @@
 #pragma once
 
 #include <QProxyStyle>
+#include <QRect>
+
+class QGroupBox;
+
+// Where a group box's caption stands in it, as its style places it; none without one.
+QRect GroupBoxCaption(const QGroupBox* box);
 
 class TFormStyle : public QProxyStyle {
   Q_OBJECT

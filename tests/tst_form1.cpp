@@ -168,16 +168,34 @@ void TestForm1::groupBoxesFramedFromThePalette() {
 
 void TestForm1::startsEmptyCentredAndFixed() {
   QCOMPARE(Form1->windowTitle(), U("Ларвикс " LARVIKS_VERSION));
-  QCOMPARE(Form1->size(), QSize(932, 252));
   QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
   QVERIFY(!(Form1->windowFlags() & Qt::WindowMaximizeButtonHint));
   QVERIFY(Form1->windowFlags() & Qt::WindowMinimizeButtonHint);
-  // The frame is centred where it fits the screen; where it does not (this
-  // screen is 800 wide), its top-left corner stays in the available area.
+  // The designed size where it fits the screen; where it does not (Qt's offscreen
+  // screen is 800 wide), narrowed to fit, the lists and their frames narrower, the
+  // buttons moved, every control whole inside its parent.
   const QRect frame = Form1->frameGeometry();
   QVERIFY(frame.size() != Form1->size());
   const QRect screen = Form1->screen()->geometry();
   const QRect room = Form1->screen()->availableGeometry();
+  QCOMPARE(Form1->height(), 252);
+  if (932 + frame.width() - Form1->width() <= room.width()) {
+    QCOMPARE(Form1->size(), QSize(932, 252));
+  } else {
+    QVERIFY(Form1->width() < 932);
+    QVERIFY(frame.width() <= room.width());
+    QCOMPARE(Form1->Button3->size(), QSize(143, 25));
+    QCOMPARE(Form1->Button3->x() - Form1->Button2->x(), 740 - 592);
+    QCOMPARE(Form1->Edit2->width(), Form1->Edit3->width());
+    for (QWidget* control : Form1->findChildren<QWidget*>()) {
+      if (control->isWindow() || !control->isVisible() || control->parentWidget()->isWindow())
+        continue;
+      QVERIFY2(control->parentWidget()->rect().contains(control->geometry()),
+               qPrintable(control->objectName()));
+    }
+  }
+  // The frame is centred where it fits the screen; where it does not, its top-left
+  // corner stays in the available area.
   auto placed = [](int start, int length, int screenStart, int screenLength, int roomStart,
                    int roomLength) {
     if (length > roomLength) return start == roomStart;
