@@ -374,7 +374,13 @@ void Place(QWidget* form, const TFramePlace& place, const std::function<void()>&
   TPlacementAxis down = axis(whole.y(), whole.height(), room.y(), room.height(), form->height(),
                              frame.top(), frame.bottom(), origin.y());
   if (place.Fit) {
-    place.Fit(QSize(ClientRoom(across), ClientRoom(down)));
+    // A manager may draw a wider border than it said before mapping (icewm), or say
+    // nothing of it (fluxbox): a form that narrows leaves room for a few pixels more.
+    constexpr int BorderAllowance = 5;
+    TPlacementAxis allowing = across;
+    allowing.FrameBefore = std::max(across.FrameBefore, BorderAllowance);
+    allowing.FrameAfter = std::max(across.FrameAfter, BorderAllowance);
+    place.Fit(QSize(ClientRoom(allowing), ClientRoom(down)));
     across.ClientLength = int(std::lround(form->width() * ratio));
     down.ClientLength = int(std::lround(form->height() * ratio));
   }

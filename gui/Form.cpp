@@ -31,10 +31,10 @@ bool Among(const std::vector<QWidget*>& widgets, const QObject* object) {
 int RightOf(const QWidget* w) { return w->x() + w->width(); }
 
 // The narrowest a frame or box may become: a frame's caption stays whole, with a
-// stretch of its line after it.
+// little of its line after it.
 int Narrowest(const QWidget* w) {
   if (const auto* box = qobject_cast<const QGroupBox*>(w); box && !box->title().isEmpty())
-    return GroupBoxCaption(box).right() + 1 + Clearance;
+    return GroupBoxCaption(box).right() + 1 + 2;
   return w->minimumSizeHint().width();
 }
 
