@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/Checks.h"
+#include "core/Series.h"
 #include "core/SeriesForm.h"
 #include "core/Windows1251.h"
 
@@ -18,14 +20,14 @@ class TWebForm : public TSeriesForm {
   bool CheckBox2 = false;
 
  protected:
-  std::string Edit1Text() const override { return Cp1251FromUtf16(Edit1); }
-  void WriteEdit1(const std::string& text) override {
+  std::string PairText() const override { return Cp1251FromUtf16(Edit1); }
+  void WritePair(const std::string& text) override {
     if (Write(Edit1, text)) Edit1Change();
   }
-  void WriteEdit2(const std::string& text) override { Write(Edit2, text); }
-  void WriteEdit3(const std::string& text) override { Write(Edit3, text); }
-  bool CheckBox1Checked() const override { return CheckBox1; }
-  bool CheckBox2Checked() const override { return CheckBox2; }
+  void WriteStateList(const std::string& text) override { Write(Edit2, text); }
+  void WritePrivateList(const std::string& text) override { Write(Edit3, text); }
+  bool LowercaseChecked() const override { return CheckBox1; }
+  bool NoCommasChecked() const override { return CheckBox2; }
 
  private:
   // Compared as the logic sees the text, so a character with no byte is not
@@ -68,6 +70,14 @@ int LarviksUpdate(std::size_t length, int lowercase, int noCommas) {
 }
 
 const char16_t* LarviksText(int which) { return Box(which).data(); }
+
+std::size_t LarviksStateCount() { return StateSeriesCount; }
+std::size_t LarviksPrivateCount() { return PrivateSeriesCount; }
+
+char16_t LarviksLookAlike(char16_t latin) {
+  // Every look-alike is a letter of the Basic Multilingual Plane.
+  return static_cast<char16_t>(CyrillicLookAlike(latin));
+}
 std::size_t LarviksTextLength(int which) { return Box(which).size(); }
 
 }  // extern "C"
