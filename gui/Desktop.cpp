@@ -417,7 +417,7 @@ void RequestFrame([[maybe_unused]] QWidget* form) {
 #endif
 }
 
-void ShowPlaced(QWidget* form, TFramePlace place, std::function<void()> show) {
+void ShowPlaced(QWidget* form, const TFramePlace& place, std::function<void()> show) {
 #ifdef LARVIKS_X11
   TFrameWatch* watch = TFrameWatch::Get();
   if (TFrameQuery* query = watch ? watch->Find(form) : nullptr; query && query->Asked) {

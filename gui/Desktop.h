@@ -32,7 +32,7 @@ void RequestFrame(QWidget* form);
 // Until the window manager has read the request, the showing waits for it in the
 // event loop, never on the GUI thread; a manager that has read it and not answered
 // (fluxbox) is told through the window's gravity where the frame goes.
-void ShowPlaced(QWidget* form, TFramePlace place, std::function<void()> show);
+void ShowPlaced(QWidget* form, const TFramePlace& place, std::function<void()> show);
 
 // Forgets a first showing that is still waiting: the form was hidden meanwhile.
 void CancelShowing(QWidget* form);

@@ -173,8 +173,10 @@ void TestPlacement::clientRoomIsTheLongestThatFits() {
   const std::pair<int, int> frames[] = {{0, 0}, {1, 1}, {5, 5}, {20, 5}, {3, 30}};
   const std::pair<int, int> rooms[] = {{0, 1280}, {30, 1250}, {0, 1000}, {1, 7}};
   for (double ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0}) {
-    for (const auto& [before, after] : frames) {
-      for (const auto& [roomStart, roomLength] : rooms) {
+    for (const auto& frame : frames) {
+      for (const auto& area : rooms) {
+        const int before = frame.first, after = frame.second;
+        const int roomStart = area.first, roomLength = area.second;
         TPlacementAxis a = Axis({ratio, 0, 0, 1280, roomStart, roomLength, 0, before, after});
         const int room = ClientRoom(a);
         const QByteArray what = QByteArray::number(ratio) + "x, frame " +
