@@ -1,7 +1,11 @@
 #include "gui/Edit.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -12,6 +16,7 @@
 #include <algorithm>
 
 #include "gui/Clipboard.h"
+#include "gui/TextUnits.h"
 
 namespace {
 
@@ -38,9 +43,179 @@ class TFirstLineValidator : public QValidator {
   }
 };
 
+// The box as a screen reader reads and edits it, over the line edit's public
+// interface. Qt's own answer for the word at the end offset never comes (it spins
+// for good); this one answers every offset and boundary. What a reader writes is
+// input, checked as typing is.
+class TEditAccessible : public QAccessibleWidget,
+                        public QAccessibleTextInterface,
+                        public QAccessibleEditableTextInterface {
+ public:
+  explicit TEditAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+  QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    if (type == QAccessible::EditableTextInterface)
+      return static_cast<QAccessibleEditableTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return Edit()->text();
+    return QAccessibleWidget::text(t);
+  }
+
+  void setText(QAccessible::Text t, const QString& text) override {
+    if (t == QAccessible::Value)
+      replaceText(0, characterCount(), text);
+    else
+      QAccessibleWidget::setText(t, text);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    if (Edit()->isReadOnly())
+      s.readOnly = true;
+    else
+      s.editable = true;
+    s.selectableText = true;
+    return s;
+  }
+
+  // QAccessibleTextInterface
+  void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
+    *startOffset = *endOffset = 0;
+    if (selectionIndex != 0 || !Edit()->hasSelectedText()) return;
+    *startOffset = Edit()->selectionStart();
+    *endOffset = Edit()->selectionEnd();
+  }
+  int selectionCount() const override { return Edit()->hasSelectedText() ? 1 : 0; }
+  void addSelection(int startOffset, int endOffset) override {
+    setSelection(0, startOffset, endOffset);
+  }
+  void removeSelection(int selectionIndex) override {
+    if (selectionIndex == 0) Edit()->deselect();
+  }
+  void setSelection(int selectionIndex, int startOffset, int endOffset) override {
+    if (selectionIndex != 0) return;
+    const int start = Clamped(startOffset), end = Clamped(endOffset);
+    Edit()->setSelection(start, end - start);
+  }
+  int cursorPosition() const override { return Edit()->cursorPosition(); }
+  void setCursorPosition(int position) override { Edit()->setCursorPosition(Clamped(position)); }
+  QString text(int startOffset, int endOffset) const override {
+    const int start = Clamped(startOffset), end = Clamped(endOffset);
+    return start < end ? Edit()->text().mid(start, end - start) : QString();
+  }
+  int characterCount() const override { return int(Edit()->text().size()); }
+  QRect characterRect(int offset) const override;
+  int offsetAtPoint(const QPoint& point) const override {
+    return Edit()->cursorPositionAt(Edit()->mapFromGlobal(point));
+  }
+  void scrollToSubstring(int startIndex, int endIndex) override {
+    setCursorPosition(endIndex);
+    setCursorPosition(startIndex);
+  }
+  // One run without attributes: a line edit has none.
+  QString attributes(int offset, int* startOffset, int* endOffset) const override {
+    const bool inside = offset >= 0 && offset <= characterCount();
+    *startOffset = inside ? 0 : -1;
+    *endOffset = inside ? characterCount() : -1;
+    return {};
+  }
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                           int* endOffset) const override {
+    return Answer(TextUnitBefore(Edit()->text(), offset, boundary), startOffset, endOffset);
+  }
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                       int* endOffset) const override {
+    return Answer(TextUnitAt(Edit()->text(), offset, boundary), startOffset, endOffset);
+  }
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                          int* endOffset) const override {
+    return Answer(TextUnitAfter(Edit()->text(), offset, boundary), startOffset, endOffset);
+  }
+
+  // QAccessibleEditableTextInterface: through the selection and insert(), as a paste goes.
+  void deleteText(int startOffset, int endOffset) override {
+    replaceText(startOffset, endOffset, {});
+  }
+  void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+  void replaceText(int startOffset, int endOffset, const QString& text) override {
+    QLineEdit* edit = Edit();
+    const int start = Clamped(std::min(startOffset, endOffset));
+    const int end = Clamped(std::max(startOffset, endOffset));
+    if (edit->isReadOnly() || (start == end && text.isEmpty())) return;
+    edit->setSelection(start, end - start);
+    if (text.isEmpty())
+      edit->del();
+    else
+      edit->insert(text);
+  }
+
+ private:
+  int Clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
+
+  QString Answer(TTextUnit unit, int* startOffset, int* endOffset) const {
+    *startOffset = unit.Start;
+    *endOffset = unit.End;
+    return unit.Start < unit.End ? Edit()->text().mid(unit.Start, unit.End - unit.Start)
+                                 : QString();
+  }
+};
+
+// The box places its text by a scroll of its own: the caret's place, which the box
+// tells for any point, finds where a character lies. Between the character's start
+// and its end the nearest caret place changes at its middle.
+QRect TEditAccessible::characterRect(int offset) const {
+  QLineEdit* edit = Edit();
+  const QString text = edit->text();
+  if (offset < 0 || offset >= text.size()) return {};
+  const QFontMetrics metrics(edit->font());
+  const int y = edit->height() / 2;
+  const int reach = metrics.horizontalAdvance(text) + edit->width();
+  int low = -reach, high = reach;  // the first x whose caret place lies past `offset`
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    if (edit->cursorPositionAt(QPoint(middle, y)) > offset)
+      high = middle;
+    else
+      low = middle + 1;
+  }
+  const int width = metrics.horizontalAdvance(text.mid(offset, 1));
+  const QRect local(low - width / 2, y - metrics.height() / 2, width, metrics.height());
+  return {edit->mapToGlobal(local.topLeft()), local.size()};
+}
+
+QAccessibleInterface* EditInterface(const QString& className, QObject* object) {
+  if (className == QLatin1String("TEdit") && object && object->isWidgetType())
+    return new TEditAccessible(static_cast<QLineEdit*>(object));
+  return nullptr;
+}
+
 }  // namespace
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) { setValidator(new TFirstLineValidator(this)); }
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+  static const bool accessible = (QAccessible::installFactory(EditInterface), true);
+  (void)accessible;
+  setValidator(new TFirstLineValidator(this));
+}
+
+// Entered by the keyboard, a box selects its text; an empty one has none, yet Qt
+// reports a caret move ahead of the focus, and a screen reader that hears the
+// caret first never says the box's name. An empty box is entered as by other means.
+void TEdit::focusInEvent(QFocusEvent* event) {
+  const Qt::FocusReason reason = event->reason();
+  if (text().isEmpty() && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                           reason == Qt::ShortcutFocusReason)) {
+    QFocusEvent entered(event->type(), Qt::OtherFocusReason);
+    QLineEdit::focusInEvent(&entered);
+    return;
+  }
+  QLineEdit::focusInEvent(event);
+}
 
 void TEdit::Paste(QClipboard::Mode mode) {
   if (isReadOnly()) return;

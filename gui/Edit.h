@@ -1,7 +1,8 @@
 // A single-line edit box as Windows has one: text that comes in from outside
-// (a paste by key, menu or middle button, a drop, an input method) keeps only
-// what precedes its first line break, within the box's maximum length. A paste
-// never waits for the clipboard's owner: its text goes in when it comes.
+// (a paste by key, menu or middle button, a drop, an input method, a screen
+// reader) keeps only what precedes its first line break, within the box's maximum
+// length. A paste never waits for the clipboard's owner: its text goes in when it
+// comes. To a screen reader it is an editable text that answers for every offset.
 #pragma once
 
 #include <QClipboard>
@@ -20,4 +21,5 @@ class TEdit : public QLineEdit {
   void keyPressEvent(QKeyEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
 };

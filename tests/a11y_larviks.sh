@@ -32,8 +32,11 @@ for _ in $(seq 200); do
   sleep 0.05
 done
 if kill -0 "$pid" 2>/dev/null; then
+  # A program that hangs never reads its SIGTERM.
   kill "$pid"
-  echo "FAIL: Exit pressed through its action did not end the program" >&2
+  sleep 1
+  kill -KILL "$pid" 2>/dev/null || true
+  [ "$status" -ne 0 ] || echo "FAIL: Exit pressed through its action did not end the program" >&2
   exit 1
 fi
 code=0

@@ -1,8 +1,11 @@
 """Reads the running program's accessibility tree as a screen reader does, over AT-SPI:
-the windows as frames named by their titles, the boxes named, the About window's links
-as links with their addresses and an action, every text once, the picture named. Works
-the windows through their actions only: About is shown by its button's action, one link
-opened by its own, and the program ended by Exit's.
+the main window as a frame and the About window as a dialog, named by their titles, the
+boxes named, the About window's links as links with their addresses and an action, every
+text once, the picture named. Every offset of every box, empty and full, is asked for
+with every boundary, each question answered within a deadline; a change of the lists is
+told by a notification. Works the windows through their actions and editable texts only:
+the prefix is written into its box, About is shown by its button's action, one link opened
+by its own, and the program ended by Exit's.
 
     a11y_tree.py TITLE OPENED-FILE CAPTION ADDRESS [CAPTION ADDRESS]...
 """
@@ -11,6 +14,14 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
+
+# A question left unanswered this long is a hang, not a slow answer.
+DEADLINE_MS = 10000
+BOUNDARIES = [pyatspi.TEXT_BOUNDARY_CHAR, pyatspi.TEXT_BOUNDARY_WORD_START,
+              pyatspi.TEXT_BOUNDARY_WORD_END, pyatspi.TEXT_BOUNDARY_SENTENCE_START,
+              pyatspi.TEXT_BOUNDARY_SENTENCE_END, pyatspi.TEXT_BOUNDARY_LINE_START,
+              pyatspi.TEXT_BOUNDARY_LINE_END]
 
 
 def fail(message):
@@ -18,10 +29,18 @@ def fail(message):
     sys.exit(1)
 
 
+def pump():
+    """Delivers the events that have come in."""
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
 def until(condition, what, seconds=20):
     """The condition's first true value, asked again until it comes."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
+        pump()
         value = condition()
         if value:
             return value
@@ -59,13 +78,40 @@ def application():
     return None
 
 
-def frame(app, title):
+def window(app, title, role):
     for child in app:
         if child is not None and child.name == title:
-            if child.getRoleName() != "frame":
-                fail("the window %r is a %s, not a frame" % (title, child.getRoleName()))
+            if child.getRoleName() != role:
+                fail("the window %r is a %s, not a %s" % (title, child.getRoleName(), role))
             return child
     return None
+
+
+def read_every_offset(box, what):
+    """Asks for the piece at, before and after every offset, the end included, with
+    every boundary: each answer must come, and be a piece of the box's text."""
+    text = box.queryText()
+    count = text.characterCount
+    whole = text.getText(0, -1)
+    for boundary in BOUNDARIES:
+        for offset in range(count + 1):
+            for ask in (text.getTextAtOffset, text.getTextBeforeOffset, text.getTextAfterOffset):
+                where = "%s: %s(%d, %s) of %r" % (what, ask.__name__, offset, boundary, whole)
+                try:
+                    piece, start, end = ask(offset, boundary)
+                except Exception as error:  # an unanswered call ends in an error
+                    fail("%s got no answer: %s" % (where, error))
+                if not (0 <= start <= end <= count) or piece != whole[start:end]:
+                    fail("%s answered %r (%d, %d)" % (where, piece, start, end))
+    for offset in range(count + 1):
+        try:
+            text.getCharacterAtOffset(offset)
+        except Exception as error:
+            fail("%s: getCharacterAtOffset(%d) got no answer: %s" % (what, offset, error))
+
+
+def text_of(box):
+    return box.queryText().getText(0, -1)
 
 
 def showing(node):
@@ -75,8 +121,16 @@ def showing(node):
 def main():
     title, opened_file = sys.argv[1], sys.argv[2]
     links = dict(zip(sys.argv[3::2], sys.argv[4::2]))
+    pyatspi.setTimeout(DEADLINE_MS, DEADLINE_MS)
+    notified = []
+
+    def on_showing(event):
+        if event.detail1 and event.source is not None \
+                and event.source.getRoleName() == "notification":
+            notified.append(event.source.name)
+    pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
     app = until(application, "the program on the accessibility bus")
-    main_window = until(lambda: frame(app, title), "the main window " + title)
+    main_window = until(lambda: window(app, title, "frame"), "the main window " + title)
 
     # The three boxes, named by the label and by the frames' captions.
     boxes = [n.name for n in walk(main_window) if n.getRoleName() == "text"]
@@ -88,8 +142,29 @@ def main():
     if set(buttons) != {"О программе", "Выход"}:
         fail("the main window's buttons read %r" % sorted(buttons))
 
+    # Every offset of the three boxes, empty and then full; the change is told.
+    by_name = {n.name: n for n in walk(main_window) if n.getRoleName() == "text"}
+    prefix = by_name[expected[0]]
+    lists = [by_name[name] for name in expected[1:]]
+    for name, box in by_name.items():
+        read_every_offset(box, "the empty box " + name)
+    prefix.queryEditableText().insertText(0, "мо", 2)
+    until(lambda: all(text_of(box) for box in lists), "the lists after writing the prefix")
+    if text_of(prefix) != "МО":
+        fail("the prefix reads %r after writing мо" % text_of(prefix))
+    state, private = (len(text_of(box).split(", ")) for box in lists)
+    said = "%d государственных и %d частных серий для МО" % (state, private)
+    until(lambda: said in notified, "a notification %r, not %r" % (said, notified))
+    for name, box in by_name.items():
+        read_every_offset(box, "the full box " + name)
+    prefix.queryEditableText().deleteText(1, 2)
+    said = "Списки очищены: в поле одна буква, а нужны две"
+    until(lambda: said in notified, "a notification %r, not %r" % (said, notified))
+    if any(text_of(box) for box in lists):
+        fail("the lists stay after the prefix lost a letter")
+
     press(buttons["О программе"], "the About button")
-    about = until(lambda: frame(app, "О программе..."), "the About window")
+    about = until(lambda: window(app, "О программе...", "dialog"), "the About window")
     until(lambda: showing(about), "the About window to show")
 
     nodes = list(walk(about))

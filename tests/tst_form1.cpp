@@ -16,9 +16,11 @@
 #include <QStyleOption>
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <memory>
 
 #include "core/Series.h"
+#include "gui/Announcer.h"
 #include "gui/Image.h"
 #include "tests/support/FinalStates.h"
 #include "tests/support/GuiTest.h"
@@ -92,6 +94,8 @@ class TestForm1 : public QObject {
   void outputBoxesTriggerNothing();
   void tabOrderAndSelection();
   void screenReadersReadNamesAndRoles();
+  void screenReadersReadEveryOffset();
+  void screenReadersHearTheListsChange();
   void mnemonicsAndEnter();
   void aboutShowsOneWindow();
   void exitCodes_data();
@@ -525,6 +529,142 @@ void TestForm1::screenReadersReadNamesAndRoles() {
   QVERIFY(Form1->GroupBox3->title().trimmed().startsWith(U("Автомобильные серии")));
   QCOMPARE(QAccessible::queryAccessibleInterface(Form1->Button2)->text(QAccessible::Name),
            U("О программе"));
+}
+
+// Every offset of every box, the end included, with every boundary, gets its answer:
+// a piece of the text that holds the offset (Qt's own answer for the word at the
+// end offset never comes). What a reader writes is checked as typing is.
+void TestForm1::screenReadersReadEveryOffset() {
+  const QAccessible::TextBoundaryType boundaries[] = {
+      QAccessible::CharBoundary, QAccessible::WordBoundary,      QAccessible::SentenceBoundary,
+      QAccessible::LineBoundary, QAccessible::ParagraphBoundary, QAccessible::NoBoundary};
+  QLineEdit* boxes[] = {Form1->Edit1, Form1->Edit2, Form1->Edit3};
+  for (const QString& typed : {QString(), U("мо")}) {
+    Type(Form1->Edit1, typed);
+    for (QLineEdit* box : boxes) {
+      QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(box)->textInterface();
+      QVERIFY(text);
+      const QString all = box->text();
+      const int length = int(all.size());
+      QCOMPARE(text->characterCount(), length);
+      for (const auto boundary : boundaries) {
+        for (int offset = 0; offset <= length; ++offset) {
+          const QString where = QStringLiteral("%1 at %2, boundary %3")
+                                    .arg(box->objectName())
+                                    .arg(offset)
+                                    .arg(int(boundary));
+          int start = -1, end = -1;
+          const QString at = text->textAtOffset(offset, boundary, &start, &end);
+          QVERIFY2(0 <= start && start <= end && end <= length, qPrintable(where));
+          QVERIFY2(at == all.mid(start, end - start), qPrintable(where));
+          QVERIFY2(offset == length ? end == length : start <= offset && offset < end,
+                   qPrintable(where));
+          int before = -1, beforeEnd = -1, after = -1, afterEnd = -1;
+          text->textBeforeOffset(offset, boundary, &before, &beforeEnd);
+          text->textAfterOffset(offset, boundary, &after, &afterEnd);
+          QVERIFY2(0 <= before && beforeEnd <= qMax(start, 0), qPrintable(where));
+          QVERIFY2(after >= end && afterEnd <= length, qPrintable(where));
+        }
+      }
+    }
+  }
+
+  // The pieces a reader hears moving through a list.
+  QAccessibleTextInterface* list =
+      QAccessible::queryAccessibleInterface(Form1->Edit2)->textInterface();
+  const int end = int(Form1->Edit2->text().size());
+  const struct {
+    int offset;
+    QAccessible::TextBoundaryType boundary;
+    int which;  // -1 before, 0 at, 1 after
+    QString text;
+  } pieces[] = {
+      {0, QAccessible::WordBoundary, 0, U("МОА")},
+      {3, QAccessible::WordBoundary, 0, U(", ")},
+      {0, QAccessible::WordBoundary, 1, U(", ")},
+      {5, QAccessible::WordBoundary, -1, U(", ")},
+      {end, QAccessible::WordBoundary, 0, U("МОЯ")},
+      {end, QAccessible::WordBoundary, 1, QString()},
+      {end, QAccessible::CharBoundary, 0, QString()},
+      {end, QAccessible::CharBoundary, -1, U("Я")},
+      {0, QAccessible::CharBoundary, -1, QString()},
+      {7, QAccessible::LineBoundary, 0, Form1->Edit2->text()},
+  };
+  for (const auto& piece : pieces) {
+    int start = -1, stop = -1;
+    const QString got =
+        piece.which < 0   ? list->textBeforeOffset(piece.offset, piece.boundary, &start, &stop)
+        : piece.which > 0 ? list->textAfterOffset(piece.offset, piece.boundary, &start, &stop)
+                          : list->textAtOffset(piece.offset, piece.boundary, &start, &stop);
+    QCOMPARE(got, piece.text);
+  }
+
+  // Written by a reader: within the box's length and its first line, and the cycle runs.
+  QAccessibleEditableTextInterface* prefix =
+      QAccessible::queryAccessibleInterface(Form1->Edit1)->editableTextInterface();
+  QVERIFY(prefix);
+  prefix->replaceText(0, 2, U("ка\nб"));
+  QCOMPARE(Form1->Edit1->text(), U("КА"));
+  QCOMPARE(Form1->Edit2->text(), StateList(U("КА"), {}));
+  prefix->deleteText(1, 2);
+  QCOMPARE(Form1->Edit1->text(), U("К"));
+  QCOMPARE(Form1->Edit2->text(), QString());
+}
+
+// A cycle that changes the lists tells a screen reader how, once, through a
+// notification that shows anew; one that leaves them as they were says nothing.
+void TestForm1::screenReadersHearTheListsChange() {
+  auto* announcer = Form1->findChild<TAnnouncer*>();
+  QVERIFY(announcer);
+  QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(announcer);
+  QCOMPARE(notification->role(), QAccessible::Notification);
+  QVERIFY(!notification->state().focusable);
+  int shown = 0;
+  struct TShows : QObject {
+    int* Count;
+    explicit TShows(int* count) : Count(count) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Show) ++*Count;
+      return false;
+    }
+  } shows(&shown);
+  announcer->installEventFilter(&shows);
+
+  const QString counts =
+      U("%1 государственных и %2 частных серий ").arg(StateSeriesCount).arg(PrivateSeriesCount);
+  const auto type = [](const char* text) { return [text] { Type(Form1->Edit1, U(text)); }; };
+  const auto key = [](Qt::Key k) { return [k] { QTest::keyClick(Form1->Edit1, k); }; };
+  const struct {
+    std::function<void()> action;
+    QString said;  // none: nothing new is said
+  } steps[] = {
+      {type("м"), QString()},
+      {type("о"), counts + U("для МО")},
+      {[] { Form1->CheckBox1->click(); }, counts + U("для мо")},
+      {[] { Form1->CheckBox2->click(); }, counts + U("для мо")},
+      {key(Qt::Key_Backspace), U("Списки очищены: в поле одна буква, а нужны две")},
+      {key(Qt::Key_Backspace), QString()},
+      {[] { Form1->CheckBox2->click(); }, QString()},
+      {type("12"), counts + U("из одних букв")},
+      {type("б"), U("Списки очищены: в поле одна буква, а нужны две")},
+      {key(Qt::Key_Backspace), QString()},
+      {type("кю"), counts + U("для кю")},
+  };
+  for (const auto& step : steps) {
+    const int before = shown;
+    const QString last = Form1->ListsMessage();
+    step.action();
+    if (step.said.isEmpty()) {
+      QCOMPARE(shown, before);
+      QCOMPARE(Form1->ListsMessage(), last);
+    } else {
+      QCOMPARE(shown, before + 1);
+      QCOMPARE(Form1->ListsMessage(), step.said);
+      QCOMPARE(notification->text(QAccessible::Name), step.said);
+      QVERIFY(announcer->isVisible());
+    }
+  }
+  QVERIFY(announcer->size().isEmpty());
 }
 
 void TestForm1::mnemonicsAndEnter() {

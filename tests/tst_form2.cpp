@@ -458,13 +458,13 @@ void TestForm2::linksByKeyboard() {
   QVERIFY(Form2->isVisible());
 }
 
-// A screen reader reads a frame named by its title; each link once, by its caption,
-// with its address as description and an action that opens it; plain labels as text,
-// the picture by its name.
+// A screen reader reads a dialog named by its title, whose text it reads as it opens;
+// each link once, by its caption, with its address as description and an action that
+// opens it; plain labels as text, the picture by its name.
 void TestForm2::screenReadersReadLinks() {
   Form1->Button2->click();
   QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Form2);
-  QCOMPARE(window->role(), QAccessible::Window);
+  QCOMPARE(window->role(), QAccessible::Dialog);
   QCOMPARE(window->text(QAccessible::Name), U("О программе..."));
   const struct {
     TRxLabel* label;

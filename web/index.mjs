@@ -1,6 +1,6 @@
-// The package's module entry: the classic script defines the element and the
-// functions as it runs; this hands them to an import.
-import './larviks-series.js';
+// The package's module entry: the script is a CommonJS module as well as a
+// classic script, and this gives its exports to an import (one copy of the
+// element, whichever way it is loaded).
+import script from './larviks-series.js';
 
-export const LarviksSeries = globalThis.LarviksSeries;
-export const LarviksSeriesElement = customElements.get('larviks-series');
+export const { LarviksSeries, LarviksSeriesElement } = script;

@@ -1,5 +1,7 @@
 // Types of the <larviks-series> element and the LarviksSeries functions
-// (larviks-series.js; index.mjs for module imports).
+// (larviks-series.js, also as a CommonJS module; index.d.mts re-exports them
+// for module imports; react.d.ts and vue.d.ts add the element to JSX and to
+// Vue's templates).
 
 /** What the update cycle made of a text typed into an empty prefix box. */
 export interface LarviksSeriesLists {
@@ -29,24 +31,45 @@ export interface LarviksSeriesUpdateDetail extends LarviksSeriesLists {
 }
 
 export interface LarviksSeriesFunctions {
-  /** Settles once the series core has started; rejects, with a message naming what the page must allow, when it cannot. */
+  /**
+   * Settles once the series core has started; rejects, with a message naming what the page must allow, when it
+   * cannot, or with the core's failure once it has stopped.
+   */
   readonly ready: Promise<void>;
-  /** The lists of `text` typed into an empty prefix box. */
+  /** The lists of `text` as the box would take it (its first line, at most two characters). */
   seriesLists(text: string, options?: LarviksSeriesOptions | null): Promise<LarviksSeriesLists>;
 }
 
-/** The <larviks-series> element: a form control whose value is the pair in its box. */
+/**
+ * The <larviks-series> element: a form control whose value is the pair in its box. Defined where the page has
+ * `customElements`; elsewhere (a server) the class exists but is not an element.
+ */
 export declare class LarviksSeriesElement extends HTMLElement {
   static readonly formAssociated: true;
   static readonly observedAttributes: readonly string[];
-  /** The box's text; setting it keeps to the box's rules (the first line, at most two characters) and runs the cycle. */
+  /**
+   * The box's text; setting it keeps to the box's rules (the first line, at most two characters) and runs the
+   * cycle. When the element rewrites the text given, it fires `input` and `change`.
+   */
   value: string;
   lowercase: boolean;
   noCommas: boolean;
   /** The name under which a form submits the pair. */
   name: string;
+  /** The `required` attribute: an empty box is then missing. */
+  required: boolean;
+  /** The `disabled` attribute. */
+  disabled: boolean;
+  /** "larviks-series". */
+  readonly type: string;
   readonly form: HTMLFormElement | null;
   readonly labels: NodeList;
+  readonly validity: ValidityState;
+  readonly validationMessage: string;
+  readonly willValidate: boolean;
+  checkValidity(): boolean;
+  reportValidity(): boolean;
+  setCustomValidity(message: string): void;
   readonly stateSeries: string;
   readonly privateSeries: string;
   readonly stateEntries: readonly string[];

@@ -1,5 +1,7 @@
 #include "gui/Unit1/Unit1.h"
 
+#include "core/Series.h"
+#include "gui/Announcer.h"
 #include "gui/Cp1251.h"
 
 TForm1* Form1 = nullptr;
@@ -13,6 +15,7 @@ TForm1::TForm1(QWidget* parent) : TForm(TFramePlace{}, parent) {
   // The lists are named as their frames are captioned (the prefix box by its label).
   Edit2->setAccessibleName(GroupBox3->title().trimmed());
   Edit3->setAccessibleName(GroupBox2->title().trimmed());
+  Announcer_ = new TAnnouncer(this);
   LayoutDone();
 }
 
@@ -33,3 +36,34 @@ void TForm1::Write(QLineEdit* box, const std::string& text, bool fromStart) {
   if (fromStart) box->home(false);
   RethrowFromInner();
 }
+
+// One handler's cycle, with the nested one that its write-back runs. When the lists
+// have changed at its end, a screen reader hears how: the boxes that changed do not
+// have the focus, and readers leave their changes unsaid.
+void TForm1::Cycle(void (TSeriesForm::*handler)()) {
+  if (InCycle_) {
+    Guarded([this, handler] { (this->*handler)(); });
+    return;
+  }
+  const QString state = Edit2->text(), priv = Edit3->text();
+  InCycle_ = true;
+  Guarded([this, handler] { (this->*handler)(); });
+  InCycle_ = false;
+  Guarded([&] {
+    if (Edit2->text() != state || Edit3->text() != priv) Announcer_->Say(ListsNews());
+  });
+}
+
+// As the web element words it: the counts and the prefix, or why the lists went.
+QString TForm1::ListsNews() const {
+  const QString prefix = Edit1->text();
+  if (Edit2->text().isEmpty())
+    return prefix.isEmpty() ? QStringLiteral("Списки очищены: поле пусто")
+                            : QStringLiteral("Списки очищены: в поле одна буква, а нужны две");
+  return QStringLiteral("%1 государственных и %2 частных серий %3")
+      .arg(StateSeriesCount)
+      .arg(PrivateSeriesCount)
+      .arg(prefix.isEmpty() ? QStringLiteral("из одних букв") : QStringLiteral("для ") + prefix);
+}
+
+QString TForm1::ListsMessage() const { return Announcer_->Message(); }

@@ -9,6 +9,7 @@
 #include "ui_TForm1.h"
 
 class QLineEdit;
+class TAnnouncer;
 
 class TForm1 : public TForm, public TSeriesForm, public Ui::TForm1 {
   Q_OBJECT
@@ -28,15 +29,13 @@ class TForm1 : public TForm, public TSeriesForm, public Ui::TForm1 {
   void Button2Click() {
     Guarded([this] { emit AboutRequested(); });
   }
-  void Edit1Change() {
-    Guarded([this] { TSeriesForm::Edit1Change(); });
-  }
-  void CheckBox1Click() {
-    Guarded([this] { TSeriesForm::CheckBox1Click(); });
-  }
-  void CheckBox2Click() {
-    Guarded([this] { TSeriesForm::CheckBox2Click(); });
-  }
+  void Edit1Change() { Cycle(&TSeriesForm::Edit1Change); }
+  void CheckBox1Click() { Cycle(&TSeriesForm::CheckBox1Click); }
+  void CheckBox2Click() { Cycle(&TSeriesForm::CheckBox2Click); }
+
+ public:
+  // What a screen reader was last told of the lists.
+  QString ListsMessage() const;
 
  protected:
   std::string Edit1Text() const override;
@@ -48,6 +47,11 @@ class TForm1 : public TForm, public TSeriesForm, public Ui::TForm1 {
 
  private:
   static void Write(QLineEdit* box, const std::string& text, bool fromStart);
+  void Cycle(void (TSeriesForm::*handler)());
+  QString ListsNews() const;
+
+  TAnnouncer* Announcer_ = nullptr;
+  bool InCycle_ = false;  // an outer cycle runs: a nested one says nothing of its own
 };
 
 extern TForm1* Form1;

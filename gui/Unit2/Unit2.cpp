@@ -1,5 +1,7 @@
 #include "gui/Unit2/Unit2.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QLabel>
@@ -17,9 +19,19 @@ namespace {
 // Only these fixed addresses are ever opened.
 void Open(const QString& address) { QDesktopServices::openUrl(QUrl(address)); }
 
+// A dialog to a screen reader, which then reads its text as it opens, not only
+// the focused button.
+QAccessibleInterface* AboutInterface(const QString& className, QObject* object) {
+  if (className == QLatin1String("TForm2") && object && object->isWidgetType())
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
+  return nullptr;
+}
+
 }  // namespace
 
 TForm2::TForm2(QWidget* parent) : TForm(TFramePlace{false, DesignedPlace}, parent) {
+  static const bool accessible = (QAccessible::installFactory(AboutInterface), true);
+  (void)accessible;
   setupUi(this);
   // A fixed border with the close box only. A plain window, not a dialog, which
   // window managers would keep above the main window for good.

@@ -18,9 +18,10 @@ export default [
     rules: { 'no-unused-vars': 'off' },
   },
   {
-    // The element follows the core's factory, which Emscripten emits.
+    // The element imports the core's factory, and build.mjs wraps the bundle
+    // in a function that hands it the CommonJS module, if any.
     files: ['web/src/element.js'],
-    languageOptions: { globals: { LarviksSeriesCore: 'readonly' } },
+    languageOptions: { sourceType: 'module', globals: { commonJsModule: 'readonly' } },
   },
   {
     files: ['**/*.mjs'],

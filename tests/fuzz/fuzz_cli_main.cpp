@@ -1,10 +1,11 @@
 // libFuzzer target for larviks-series as a whole: its main (cli/main.cpp, built here
 // with main renamed) over fuzzed arguments and standard input, in one of three locales.
 // The input is the locale's number, then up to 16 arguments each ended by a NUL, an
-// empty one ending the list, then standard input. Arguments with a '/' are passed over,
-// so that an option naming a file can write only into the scratch folder the target
-// runs in. Standard output goes to /dev/null; run with -close_fd_mask=2 so that the
-// messages do too. Build with the "fuzz" preset; run build/fuzz/cli/fuzz_cli_main.
+// empty one (or the input's end) ending the list, then standard input. Arguments with
+// a '/' are passed over, so that an option naming a file can write only into the
+// scratch folder the target runs in. Standard output goes to /dev/null; run with
+// -close_fd_mask=2 so that the messages do too. Build with the "fuzz" preset; run
+// build/fuzz/cli/fuzz_cli_main. Other builds run it a little (tests/fuzz/replay.cpp).
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,12 @@ namespace {
 constexpr const char* Locales[] = {"C.UTF-8", "ru_RU.UTF-8", "ru_RU.CP1251"};
 constexpr std::size_t MaxArguments = 16;
 int Input = -1;  // a memory file that standard input reads
+char Scratch[] = "/tmp/fuzz_cli_main.XXXXXX";
+
+void RemoveScratch() {
+  std::error_code ignored;
+  std::filesystem::remove_all(Scratch, ignored);
+}
 
 }  // namespace
 
@@ -53,8 +61,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   *argc = static_cast<int>(given.size());
   *argv = pointers.data();
   std::free(here);
-  char folder[] = "/tmp/fuzz_cli_main.XXXXXX";
-  if (mkdtemp(folder) == nullptr || chdir(folder) != 0) std::abort();
+  if (mkdtemp(Scratch) == nullptr || chdir(Scratch) != 0) std::abort();
+  std::atexit(RemoveScratch);
   return 0;
 }
 
@@ -64,16 +72,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t i = 1;
   std::vector<std::string> arguments{"larviks-series"};
   while (i < size && arguments.size() <= MaxArguments) {
+    // Without a NUL the rest is the last argument, and standard input is empty.
     const void* end = std::memchr(data + i, 0, size - i);
-    if (end == nullptr) return 0;
-    const std::size_t length = static_cast<const std::uint8_t*>(end) - (data + i);
+    const std::size_t length =
+        end != nullptr ? static_cast<const std::uint8_t*>(end) - (data + i) : size - i;
     if (length == 0) {
       ++i;
       break;
     }
     arguments.emplace_back(reinterpret_cast<const char*>(data + i), length);
     if (arguments.back().find('/') != std::string::npos) return 0;
-    i += length + 1;
+    i = end != nullptr ? i + length + 1 : size;
   }
 
   if (ftruncate(Input, 0) != 0 || pwrite(Input, data + i, size - i, 0) != ssize_t(size - i) ||

@@ -1,8 +1,9 @@
-// Prints what the update cycle makes of every byte pair typed into an empty
+// Prints what the update cycle makes of every byte pair given to an empty
 // prefix box, under each of the four option sets: one JSON array a line,
 // [pair, lowercase, no_commas, Edit1, Edit2, Edit3], texts as UTF-8 and
 // escaped exactly as JavaScript's JSON.stringify escapes them, so the browser
-// test can compare the web page's output with this one line for line.
+// test can compare the web page's output with this one line for line. A box
+// takes a text up to its first line break, so a pair is typed up to there.
 //   larviks_pair_lists [FIRST-BYTE]    only the pairs that begin with that byte
 #include <cstdio>
 #include <cstdlib>
@@ -42,7 +43,7 @@ void PrintPairs(int first) {
       TMemoryForm form;
       form.CheckBox1 = (options & 1) != 0;
       form.CheckBox2 = (options & 2) != 0;
-      form.TypeEdit1(pair);
+      form.TypeEdit1(pair.substr(0, pair.find_first_of("\r\n")));
       std::string line = "[";
       line += Json(pair);
       line += options & 1 ? ",1" : ",0";

@@ -1,7 +1,7 @@
 // The script that catalogue authors download, web/larviks-series.js: within
 // its size, and it writes no markup and runs no code from text; the page's
-// icon is the program's. (That the script is what the sources build is
-// web_script_rebuilt's test.) Run by CTest (web_module).
+// icon is the program's, and the page describes itself. (That the script is
+// what the sources build is web_script_rebuilt's test.) Run by CTest (web_module).
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -26,4 +26,9 @@ test('no markup parsing, no code from text', () => {
 test('the page\'s icon is the program\'s', () => {
   assert.ok(readFileSync(join(SiteDir, 'icon.png')).equals(readFileSync(join(SourceDir, 'resources/icon-64.png'))),
             'web/icon.png differs from resources/icon-64.png: copy it');
+});
+
+test('the page describes itself for search engines', () => {
+  const page = readFileSync(join(SiteDir, 'index.html'), 'utf8');
+  assert.match(page, /<meta name="description" content="[^"]{50,160}">/);
 });

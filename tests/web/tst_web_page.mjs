@@ -376,17 +376,22 @@ describe('in a form', () => {
 });
 
 describe('what a screen reader hears', () => {
-  test('the live region says what appeared, and nothing once the lists are gone', () => withSitePage(null, async (session) => {
+  test('the live region says what appeared, and when the lists went and why', () => withSitePage(null, async (session) => {
     const live = () => session.page.$eval('larviks-series', (element) => element.shadowRoot.querySelector('.hidden[role=status]').textContent);
     assert.equal(await live(), '');
     await session.click('prefix');
     await session.typeKeys('мо');
     assert.equal(await live(), '28 государственных и 27 частных серий для МО');
     await session.press('Backspace');
-    assert.equal(await live(), '');
+    assert.equal(await live(), 'Списки очищены: в поле одна буква, а нужны две');
     await session.press('Backspace');
+    assert.equal(await live(), '', 'the lists were already gone');
     await session.typeKeys('12');
     assert.equal(await live(), '28 государственных и 27 частных серий из одних букв');
+    await session.typeKeys('ла');
+    await session.press('Control+a');
+    await session.press('Backspace');
+    assert.equal(await live(), 'Списки очищены: поле пусто');
   }));
 });
 
@@ -548,12 +553,12 @@ describe('embedding', () => {
 
   // The core compiles as the script runs, so a script after it already sees
   // the lists; and everything the core defines stays inside its factory.
-  test('the lists are there as the script ends, and it adds only its two names to the page', () => withCustomPage(
+  test('the lists are there as the script ends, and it adds only its one name to the page', () => withCustomPage(
     '<larviks-series value="мо"></larviks-series>\n<script src="before.js"></script>' +
     '<script src="larviks-series.js"></script><script src="after.js"></script>', async (session) => {
       const seen = await session.page.evaluate(() => ({ lists: window.listsAfter, added: window.namesAdded }));
       assert.ok(seen.lists.startsWith('МОА, МОБ'), seen.lists);
-      assert.deepEqual(seen.added.sort(), ['LarviksSeries', 'LarviksSeriesCore', 'listsAfter', 'namesBefore']);
+      assert.deepEqual(seen.added.sort(), ['LarviksSeries', 'listsAfter', 'namesBefore']);
     }, {
       edit: (page) => page.replace('<script src="larviks-series.js" defer></script>\n', ''),
       files: {
@@ -593,7 +598,7 @@ describe('the function API', () => {
         noOptions: await run('МО'),
         nullOptions: await run('12', null),
         short: await run('М', {}),
-        long: (await run(long)).prefix === long && (await run(long)).stateSeries === '',
+        long: await run(long),
         unmapped: await run('\u03B1\u03B2', { lowercase: true }),
         loneSurrogate: await run('\uD800М').then((r) => r.prefix === '\uD800М' && r.stateSeries.slice(0, 8)),
         notText: await run(12).then(() => 'resolved', (error) => error.name),
@@ -604,11 +609,27 @@ describe('the function API', () => {
     assert.equal(results.noOptions.prefix, 'МО');
     assert.ok(results.nullOptions.stateSeries.startsWith('А, Б'));
     assert.deepEqual(results.short, { prefix: 'М', stateSeries: '', privateSeries: '' });
-    assert.equal(results.long, true);
+    assert.deepEqual(results.long, await listsOf(session, 'МО'));
     // Characters with no Windows-1251 byte reach the logic as "?", a non-letter.
     assert.equal(results.unmapped.prefix, '');
     assert.equal(results.loneSurrogate, '?МА, ?МБ');
     assert.equal(results.notText, 'TypeError');
+  }));
+  test('the same text gives the same box and lists through seriesLists and through value', () => withSitePage(null, async (session) => {
+    const texts = ['МОСКВА', 'мо\nла', 'м\r\nо', '\nмо', 'м\u{1F600}', '\u{1F600}', '\uD800М', 'М\uDC00', 'мо'.repeat(5000), ''];
+    const seen = await session.page.evaluate(async (all) => {
+      const element = document.querySelector('larviks-series');
+      const out = [];
+      for (const text of all) {
+        const lists = await LarviksSeries.seriesLists(text);
+        element.value = text;
+        out.push([lists, { prefix: element.value, stateSeries: element.stateSeries, privateSeries: element.privateSeries }]);
+      }
+      return out;
+    }, texts);
+    for (const [i, [lists, shown]] of seen.entries()) assert.deepEqual(lists, shown, JSON.stringify(texts[i].slice(0, 8)));
+    assert.deepEqual(seen.map(([lists]) => lists.prefix),
+                     ['МО', 'МО', 'м', '', 'м', '\u{1F600}', '\uD800М', 'М\uDC00', 'МО', '']);
   }));
 });
 

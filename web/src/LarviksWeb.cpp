@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/Checks.h"
+#include "core/Series.h"
 #include "core/SeriesForm.h"
 #include "core/Windows1251.h"
 
@@ -68,6 +70,14 @@ int LarviksUpdate(std::size_t length, int lowercase, int noCommas) {
 }
 
 const char16_t* LarviksText(int which) { return Box(which).data(); }
+
+std::size_t LarviksStateCount() { return StateSeriesCount; }
+std::size_t LarviksPrivateCount() { return PrivateSeriesCount; }
+
+char16_t LarviksLookAlike(char16_t latin) {
+  // Every look-alike is a letter of the Basic Multilingual Plane.
+  return static_cast<char16_t>(CyrillicLookAlike(latin));
+}
 std::size_t LarviksTextLength(int which) { return Box(which).size(); }
 
 }  // extern "C"

@@ -21,4 +21,12 @@ int LarviksUpdate(std::size_t length, int lowercase, int noCommas);
 const char16_t* LarviksText(int which);
 std::size_t LarviksTextLength(int which);
 
+// The entries of each list: the state series' third letters, the private
+// series' leading letters.
+std::size_t LarviksStateCount();
+std::size_t LarviksPrivateCount();
+
+// The Cyrillic letter that a Latin one looks like, or 0.
+char16_t LarviksLookAlike(char16_t latin);
+
 }  // extern "C"

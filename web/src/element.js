@@ -1,9 +1,9 @@
 // The page side of the series core: the LarviksSeries functions and the
-// <larviks-series> element. It follows the core's factory (LarviksSeriesCore,
-// emitted by Emscripten) and calls it once; the rules are all in the core,
-// this only moves text between it and the page.
-(() => {
-'use strict';
+// <larviks-series> element. It calls the core's factory once; the rules are
+// all in the core, this only moves text between it and the page. It imports
+// anywhere: without a DOM (a server, a test runner) the functions work and no
+// element is defined.
+import LarviksSeriesCore from 'larviks-series-core';
 
 const Text = {
   Prefix: 'Первые две буквы серии:',
@@ -19,11 +19,17 @@ const Text = {
   NotStarted: 'Расчёт серий не запустился: ',
   WasmRefused: 'страница не разрешает WebAssembly. Чтобы серии считались, политика безопасности ' +
                'страницы (Content-Security-Policy) должна разрешать \'wasm-unsafe-eval\' в script-src.',
+  Stopped: 'Расчёт серий остановился из-за внутренней ошибки: ',
+  Reload: '. Поля отключены; обновите страницу.',
+  Missing: 'Введите первые две буквы серии.',
+  TooShort: 'Введите вторую букву серии.',
+  ClearedOne: 'Списки очищены: в поле одна буква, а нужны две',
+  ClearedEmpty: 'Списки очищены: поле пусто',
 };
 
 // The core compiles its inlined WebAssembly as the factory runs, so an element
 // can show its first lists with the page. What the core would print goes
-// nowhere: a failure reaches the page as the message below and as the
+// nowhere: a failure reaches the page as each element's message and as the
 // rejection of LarviksSeries.ready.
 let core = null;
 let coreFailure = null;
@@ -35,14 +41,33 @@ try {
 } catch (error) {
   coreFailure = error;
 }
+let coreReady;
+// What each element on the page does when the core stops.
+const connected = new Set();
+const StateCount = core ? core._LarviksStateCount() : 0;
+const PrivateCount = core ? core._LarviksPrivateCount() : 0;
 if (coreFailure) {
   // Inlined WebAssembly that does not compile is WebAssembly the page refused.
-  const refused = coreFailure instanceof WebAssembly.CompileError;
-  coreFailure = new Error(Text.NotStarted + (refused ? Text.WasmRefused : coreFailure.message), { cause: coreFailure });
-  core = null;
+  const refused = typeof WebAssembly !== 'undefined' && coreFailure instanceof WebAssembly.CompileError;
+  failCore(new Error(Text.NotStarted + (refused ? Text.WasmRefused : coreFailure.message), { cause: coreFailure }));
+} else {
+  coreReady = Promise.resolve();
 }
-const coreReady = core ? Promise.resolve() : Promise.reject(coreFailure);
-coreReady.catch(() => {});  // each element shows the failure; callers still get it
+
+// A core that failed, at start or later (a trap), is never called again: its
+// memory may be half-written. Every element then says so and takes no input.
+function failCore(error) {
+  core = null;
+  coreFailure = error;
+  coreReady = Promise.reject(error);
+  coreReady.catch(() => {});  // each element shows the failure; callers still get it
+  for (const showFailure of connected) showFailure();
+}
+
+function stopped(error) {
+  const what = error instanceof Error ? `${error.name}: ${error.message}` : String(error);
+  return new Error(Text.Stopped + what + Text.Reload, { cause: error });
+}
 
 function boxText(which) {
   const at = core._LarviksText(which) >> 1;
@@ -50,20 +75,37 @@ function boxText(which) {
   return String.fromCharCode.apply(null, core.HEAPU16.subarray(at, at + length));
 }
 
-// One update cycle over a prefix box holding `text`. The core needs only the
-// first few units of a long text to know it is not a pair.
+// One update cycle over a prefix box holding `text` (at most two units, see
+// pairText). Throws the core's own error when it fails, after which the core
+// is gone.
 function runCycle(text, lowercase, noCommas) {
-  const memory = core.HEAPU16;
-  const input = core._LarviksInput() >> 1;
-  const given = Math.min(text.length, core._LarviksInputCapacity());
-  for (let i = 0; i < given; ++i) memory[input + i] = text.charCodeAt(i);
-  const rewritten = core._LarviksUpdate(text.length, lowercase ? 1 : 0, noCommas ? 1 : 0);
-  return {
-    prefix: rewritten ? boxText(1) : text,
-    stateSeries: boxText(2),
-    privateSeries: boxText(3),
-  };
+  try {
+    const memory = core.HEAPU16;
+    const input = core._LarviksInput() >> 1;
+    for (let i = 0; i < text.length; ++i) memory[input + i] = text.charCodeAt(i);
+    const rewritten = core._LarviksUpdate(text.length, lowercase ? 1 : 0, noCommas ? 1 : 0);
+    return {
+      prefix: rewritten ? boxText(1) : text,
+      stateSeries: boxText(2),
+      privateSeries: boxText(3),
+    };
+  } catch (error) {
+    failCore(stopped(error));
+    throw coreFailure;
+  }
 }
+
+// The one rule for a text given from outside, by a script (`value`, the
+// attribute, seriesLists) or a paste: what a paste would leave in an empty box,
+// the first line, at most two units of it, never half a character.
+function firstLine(text, room) {
+  let line = text.slice(0, Math.min(text.search(/[\r\n]|$/), room));
+  if (/[\uD800-\uDBFF]$/.test(line)) line = line.slice(0, -1);
+  return line;
+}
+
+const BoxLength = 2;
+const pairText = (text) => firstLine(String(text ?? ''), BoxLength);
 
 // The lists of a text typed into an empty prefix box: `prefix` is what the
 // box then holds; both lists are empty unless the text is a pair.
@@ -71,10 +113,11 @@ async function seriesLists(text, options) {
   if (typeof text !== 'string') throw new TypeError('LarviksSeries.seriesLists: text must be a string');
   const { lowercase = false, noCommas = false } = options ?? {};
   await coreReady;
-  return runCycle(text, Boolean(lowercase), Boolean(noCommas));
+  if (!core) throw coreFailure;
+  return runCycle(pairText(text), Boolean(lowercase), Boolean(noCommas));
 }
 
-// A list holds 28 (state) or 27 (private) entries of one length, joined by a
+// A list holds StateCount or PrivateCount entries of one length, joined by a
 // separator of one length, so it splits by position: an entry may itself hold
 // a comma or a space.
 function entries(list, count, noCommas) {
@@ -84,74 +127,80 @@ function entries(list, count, noCommas) {
   return Object.freeze(Array.from({ length: count }, (_, i) => list.slice(i * (length + gap), i * (length + gap) + length)));
 }
 
-// What a paste would leave in an empty box: the first line, at most two
-// units of it, never half a character.
-function firstLine(text, room) {
-  let line = text.slice(0, Math.min(text.search(/[\r\n]|$/), room));
-  if (/[\uD800-\uDBFF]$/.test(line)) line = line.slice(0, -1);
-  return line;
-}
-
 // Latin letters that look like Cyrillic ones, the commonest typing mistake:
-// the rule takes them as no letters at all.
-const LookAlikes = { A: 'А', B: 'В', C: 'С', E: 'Е', H: 'Н', K: 'К', M: 'М', O: 'О', P: 'Р', T: 'Т', X: 'Х', Y: 'У',
-                     a: 'а', c: 'с', e: 'е', o: 'о', p: 'р', x: 'х', y: 'у' };
-
+// the rule takes them as no letters at all. The core knows which they are.
 function lookAlikeHint(text) {
-  const found = [...new Set(text)].filter((c) => c in LookAlikes);
+  const found = [];
+  for (const c of new Set(text)) {
+    const cyrillic = c.length === 1 ? core._LarviksLookAlike(c.charCodeAt(0)) : 0;
+    if (cyrillic) found.push([c, String.fromCharCode(cyrillic)]);
+  }
   if (found.length === 0) return '';
   const quoted = (letters) => letters.map((c) => `«${c}»`).join(', ');
-  const cyrillic = quoted(found.map((c) => LookAlikes[c]));
+  const latin = quoted(found.map(([c]) => c));
+  const cyrillic = quoted(found.map(([, c]) => c));
   return found.length === 1
-    ? `${quoted(found)} — латинская буква. Серия пишется русскими: ${cyrillic}.`
-    : `${quoted(found)} — латинские буквы. Серия пишется русскими: ${cyrillic}.`;
+    ? `${latin} — латинская буква. Серия пишется русскими: ${cyrillic}.`
+    : `${latin} — латинские буквы. Серия пишется русскими: ${cyrillic}.`;
 }
 
-function announcement(prefix, state, priv) {
-  if (state.length === 0) return '';
-  return `${state.length} государственных и ${priv.length} частных серий ` +
-         (prefix === '' ? 'из одних букв' : `для ${prefix}`);
+// What the live region says: the lists that appeared, or that they went and why.
+function announcement(prefix, state, priv, hadLists) {
+  if (state.length > 0) {
+    return `${state.length} государственных и ${priv.length} частных серий ` +
+           (prefix === '' ? 'из одних букв' : `для ${prefix}`);
+  }
+  if (!hadLists) return '';
+  return prefix === '' ? Text.ClearedEmpty : Text.ClearedOne;
 }
 
-// Colours, font and width come from the custom properties a page may set;
-// each has a light default and a dark one. The panel resets every inherited
-// property, so nothing else of the host page's styles reaches inside.
+// Colours: [property, light, dark]. Each follows the scheme the element is
+// in: the page's color-scheme (and the system's where the page allows both),
+// or --larviks-color-scheme set outright.
+const Colours = [
+  ['background', '#fff', '#1e1f22'], ['color', '#1b1b1b', '#e8e8e8'], ['border-color', '#767676', '#8c8c8c'],
+  ['field-background', '#fff', '#121314'], ['list-background', '#f4f4f4', '#2a2b2f'],
+  ['accent', '#1a5fb4', '#78aeed'], ['on-accent', '#fff', '#101010'], ['muted-color', '#595959', '#b0b0b0'],
+  ['disabled-background', '#ebebeb', '#3a3b3f'], ['error-color', '#a51d2d', '#ff9b9b'],
+  ['hint-color', '#7a4d00', '#f5c26b'],
+];
+const colours = (pick) => Colours.map(([name, light, dark]) => `--_${name}: var(--larviks-${name}, ${pick(light, dark)});`)
+  .join(' ');
+
+// The panel resets every inherited property, so nothing of the host page's
+// styles reaches inside, except the text spacing a reader may set (line
+// height, letter and word spacing), which it takes from the host.
 const Styles = `
-:host { display: block;
-  --_background: var(--larviks-background, #fff); --_color: var(--larviks-color, #1b1b1b);
-  --_border: var(--larviks-border-color, #767676); --_field: var(--larviks-field-background, #fff);
-  --_list: var(--larviks-list-background, #f4f4f4); --_accent: var(--larviks-accent, #1a5fb4);
-  --_on-accent: var(--larviks-on-accent, #fff); --_muted: var(--larviks-muted-color, #595959);
-  --_disabled: var(--larviks-disabled-background, #ebebeb); --_error: var(--larviks-error-color, #a51d2d);
-  --_hint: var(--larviks-hint-color, #7a4d00); --_scheme: light; }
-@media (prefers-color-scheme: dark) {
-  :host {
-    --_background: var(--larviks-background, #1e1f22); --_color: var(--larviks-color, #e8e8e8);
-    --_border: var(--larviks-border-color, #8c8c8c); --_field: var(--larviks-field-background, #121314);
-    --_list: var(--larviks-list-background, #2a2b2f); --_accent: var(--larviks-accent, #78aeed);
-    --_on-accent: var(--larviks-on-accent, #101010); --_muted: var(--larviks-muted-color, #b0b0b0);
-    --_disabled: var(--larviks-disabled-background, #3a3b3f); --_error: var(--larviks-error-color, #ff9b9b);
-    --_hint: var(--larviks-hint-color, #f5c26b); --_scheme: dark; }
+:host { display: block; content-visibility: auto; contain-intrinsic-size: auto 18em; line-height: 1.4; letter-spacing: normal; word-spacing: normal; ${colours((light) => light)} }
+@supports (color: light-dark(#000, #fff)) {
+  :host { ${colours((light, dark) => `light-dark(${light}, ${dark})`)} }
+}
+@supports not (color: light-dark(#000, #fff)) {
+  @media (prefers-color-scheme: dark) { :host { ${colours((_, dark) => dark)} } }
 }
 :host([hidden]) { display: none; }
 .panel { all: initial; display: block; box-sizing: border-box; max-width: var(--larviks-max-width, 62em);
-  padding: 1em; border: 1px solid var(--_border); border-radius: 0.375em; background: var(--_background);
-  color: var(--_color); font: var(--larviks-font, medium/1.4 system-ui, "Liberation Sans", Arial, sans-serif);
-  color-scheme: var(--_scheme); }
+  padding: 1em; border: 1px solid var(--_border-color); border-radius: 0.375em; background: var(--_background);
+  color: var(--_color); font: var(--larviks-font, medium system-ui, "Liberation Sans", Arial, sans-serif);
+  line-height: inherit; letter-spacing: inherit; word-spacing: inherit; color-scheme: var(--larviks-color-scheme); }
 .prefix { display: flex; flex-wrap: wrap; align-items: center; gap: 0.4em; margin: 0;
   font-size: 1.25em; font-weight: 700; }
-.box { box-sizing: border-box; width: 3.2em; margin: 0; padding: 0.1em 0.3em; border: 1px solid var(--_border);
-  border-radius: 0.2em; font: inherit; color: inherit; background: var(--_field); }
-.hint { margin: 0.3em 0 0; font-size: 0.875em; color: var(--_hint); font-weight: 700; }
-.frame { margin: 0.6em 0 0; padding: 0.5em 0.75em 0.75em; border: 1px solid var(--_border); border-radius: 0.25em; }
+.box { box-sizing: border-box; width: 3.2em; margin: 0; padding: 0.1em 0.3em; border: 1px solid var(--_border-color);
+  border-radius: 0.2em; font: inherit; letter-spacing: inherit; word-spacing: inherit; color: inherit;
+  background: var(--_field-background); }
+.hint { margin: 0.3em 0 0; font-size: 0.875em; color: var(--_hint-color); font-weight: 700; }
+.frame { margin: 0.6em 0 0; padding: 0.5em 0.75em 0.75em; border: 1px solid var(--_border-color); border-radius: 0.25em; }
 .caption { display: block; margin: 0 0 0.4em; font-size: 0.875em; }
 .list { box-sizing: border-box; display: block; width: 100%; min-height: 2.6em; margin: 0; padding: 0.35em 0.5em;
-  border: 1px solid var(--_border); border-radius: 0.25em; font: inherit; color: inherit;
-  background: var(--_list); resize: vertical; field-sizing: content; overflow-wrap: break-word; }
+  border: 1px solid var(--_border-color); border-radius: 0.25em; font: inherit; letter-spacing: inherit;
+  word-spacing: inherit; color: inherit; background: var(--_list-background); resize: vertical; field-sizing: content;
+  overflow-wrap: break-word; }
 .actions { display: flex; flex-wrap: wrap; align-items: center; gap: 0.4em 0.75em; margin-top: 0.5em; }
 .copy { margin: 0; padding: 0.3em 0.9em; border: 1px solid var(--_accent); border-radius: 0.25em;
-  font: inherit; color: var(--_on-accent); background: var(--_accent); cursor: pointer; }
-.copy:disabled { border-color: var(--_border); color: var(--_muted); background: var(--_disabled); cursor: default; }
+  font: inherit; letter-spacing: inherit; word-spacing: inherit; color: var(--_on-accent); background: var(--_accent);
+  cursor: pointer; }
+.copy:disabled { border-color: var(--_border-color); color: var(--_muted-color); background: var(--_disabled-background);
+  cursor: default; }
 .options { display: flex; flex-wrap: wrap; gap: 0.5em 2em; margin: 0.75em 0 0; font-weight: 700; }
 .option { display: inline-flex; align-items: center; gap: 0.45em; }
 .check { flex: none; width: 1.1em; height: 1.1em; margin: 0; accent-color: var(--_accent); }
@@ -159,7 +208,7 @@ const Styles = `
 .box:focus-visible, .list:focus-visible, .copy:focus-visible, .check:focus-visible {
   outline: 3px solid var(--_accent); outline-offset: 2px; }
 .status { font-size: 0.875em; }
-.alert { margin: 0.75em 0 0; color: var(--_error); font-weight: 700; }
+.alert { margin: 0.75em 0 0; color: var(--_error-color); font-weight: 700; }
 .hint[hidden], .alert[hidden] { display: none; }
 .hidden { position: absolute; width: 1px; height: 1px; margin: -1px; padding: 0; overflow: hidden;
   clip-path: inset(50%); white-space: nowrap; border: 0; }
@@ -189,6 +238,43 @@ function h(tag, attributes, ...children) {
   return element;
 }
 
+function listFrame(name, caption, copyName) {
+  const id = `${name}-series`;
+  return h('section', { class: 'frame', part: `frame ${name}-frame` },
+           h('label', { id: `${id}-caption`, class: 'caption', part: `caption ${name}-caption`, for: id }, caption),
+           h('textarea', { id, class: 'list', part: `list ${name}-list`, readonly: '', rows: '2', spellcheck: 'false' }),
+           h('div', { class: 'actions' },
+             h('button', { id: `${id}-copy`, class: 'copy', part: `copy ${name}-copy`, type: 'button', disabled: '' },
+               Text.Copy, h('span', { class: 'hidden' }, copyName)),
+             h('span', { id: `${id}-status`, class: 'status', part: `status ${name}-status`, role: 'status' })));
+}
+
+let panelTemplate = null;
+
+// Each element's panel, a copy of one built once: a page of many elements
+// clones much faster than it would build them.
+function clonePanel() {
+  const slot = (name) => h('slot', { name }, Labels[name]);
+  panelTemplate ??= h('div', { class: 'panel', part: 'panel', lang: 'ru' },
+    h('div', { class: 'prefix', part: 'prefix' },
+      h('label', { for: 'prefix', part: 'prefix-label' }, slot('prefix-label')),
+      h('input', { id: 'prefix', class: 'box', part: 'box', type: 'text', maxlength: String(BoxLength), size: '2',
+                   autocomplete: 'off', autocapitalize: 'off', spellcheck: 'false', 'aria-describedby': 'hint' })),
+    h('p', { id: 'hint', class: 'hint', part: 'hint', hidden: '' }),
+    listFrame('state', slot('state-label'), Text.CopyState),
+    h('div', { class: 'options', part: 'options' },
+      h('label', { for: 'lowercase', class: 'option', part: 'option lowercase lowercase-label' },
+        h('input', { id: 'lowercase', class: 'check', part: 'checkbox lowercase-checkbox', type: 'checkbox' }),
+        slot('lowercase-label')),
+      h('label', { for: 'no-commas', class: 'option', part: 'option no-commas no-commas-label' },
+        h('input', { id: 'no-commas', class: 'check', part: 'checkbox no-commas-checkbox', type: 'checkbox' }),
+        slot('no-commas-label'))),
+    listFrame('private', slot('private-label'), Text.CopyPrivate),
+    h('p', { id: 'live', class: 'hidden', role: 'status' }),
+    h('p', { id: 'alert', class: 'alert', part: 'alert', role: 'alert', hidden: '' }));
+  return panelTemplate.cloneNode(true);
+}
+
 // A browser without field-sizing grows a list to its text by script.
 const listsSizeThemselves = typeof CSS !== 'undefined' && CSS.supports('field-sizing', 'content');
 
@@ -204,9 +290,20 @@ function historyKey(event) {
 
 const HistoryDepth = 100;
 
-class LarviksSeriesElement extends HTMLElement {
+// The labels a page may replace, by attribute or by a slot of the same name.
+const Labels = { 'prefix-label': Text.Prefix, 'state-label': Text.StateSeries, 'private-label': Text.PrivateSeries,
+                 'lowercase-label': Text.Lowercase, 'no-commas-label': Text.NoCommas };
+// The state a script may set before the element is defined, taken over at
+// the upgrade; the options before the value, so that one cycle sees both.
+const Properties = ['lowercase', 'noCommas', 'required', 'disabled', 'name', 'value'];
+
+// Where there is no DOM, the class still exists (so that an import works)
+// but is never defined as an element.
+const ElementBase = typeof HTMLElement === 'function' ? HTMLElement : class {};
+
+class LarviksSeriesElement extends ElementBase {
   static formAssociated = true;
-  static observedAttributes = ['value', 'lowercase', 'no-commas'];
+  static observedAttributes = ['value', 'lowercase', 'no-commas', 'required', ...Object.keys(Labels)];
 
   #internals;
   #box;
@@ -217,69 +314,104 @@ class LarviksSeriesElement extends HTMLElement {
   #private;
   #live;
   #alert;
+  #labels = {};
   #current;
   #history = [];
   #historyAt = -1;
   #disabled = false;
   #listsShown = false;
+  #committed = '';
+  #customError = '';
+  #upgradeAttributes = new Map();
+  #onFailure = () => this.#showFailure();
+  #rewritePending = false;
 
   constructor() {
     super();
     this.#internals = this.attachInternals();
     const root = this.attachShadow({ mode: 'open', delegatesFocus: true });
     adoptStyles(root);
-    this.#box = h('input', { id: 'prefix', class: 'box', part: 'box', type: 'text', maxlength: '2', size: '2',
-                             autocomplete: 'off', autocapitalize: 'off', spellcheck: 'false',
-                             'aria-describedby': 'hint' });
-    this.#hint = h('p', { id: 'hint', class: 'hint', part: 'hint', hidden: '' });
-    this.#lowercase = h('input', { id: 'lowercase', class: 'check', part: 'checkbox', type: 'checkbox' });
-    this.#noCommas = h('input', { id: 'no-commas', class: 'check', part: 'checkbox', type: 'checkbox' });
-    this.#state = this.#list('state', Text.StateSeries, Text.CopyState);
-    this.#private = this.#list('private', Text.PrivateSeries, Text.CopyPrivate);
-    this.#live = h('p', { class: 'hidden', role: 'status' });
-    this.#alert = h('p', { class: 'alert', part: 'alert', role: 'alert', hidden: '' });
-    root.append(h('div', { class: 'panel', part: 'panel', lang: 'ru' },
-        h('div', { class: 'prefix', part: 'prefix' },
-          h('label', { for: 'prefix', part: 'prefix-label' }, Text.Prefix), this.#box),
-        this.#hint,
-        this.#state.frame,
-        h('div', { class: 'options', part: 'options' },
-          h('label', { for: 'lowercase', class: 'option', part: 'option lowercase' }, this.#lowercase, Text.Lowercase),
-          h('label', { for: 'no-commas', class: 'option', part: 'option no-commas' }, this.#noCommas, Text.NoCommas)),
-        this.#private.frame,
-        this.#live,
-        this.#alert));
+    const panel = clonePanel();
+    const find = (selector) => panel.querySelector(selector);
+    for (const name of Object.keys(Labels)) this.#labels[name] = find(`slot[name=${name}]`);
+    this.#box = find('#prefix');
+    this.#hint = find('#hint');
+    this.#lowercase = find('#lowercase');
+    this.#noCommas = find('#no-commas');
+    this.#state = this.#list(find, 'state');
+    this.#private = this.#list(find, 'private');
+    this.#live = find('#live');
+    this.#alert = find('#alert');
+    root.append(panel);
     this.#current = this.#snapshot('', '');
 
     this.#box.addEventListener('keydown', (event) => this.#keydown(event));
     this.#box.addEventListener('beforeinput', (event) => this.#beforeInput(event));
-    // The prefix is written back only once an input method's composition ends.
+    // The prefix is written back only once an input method's composition
+    // ends; the input event then goes on to the page with the box rewritten.
     this.#box.addEventListener('input', (event) => { if (!event.isComposing) this.#update(event, true); });
     this.#box.addEventListener('compositionend', (event) => this.#update(event, true));
-    this.#lowercase.addEventListener('change', (event) => this.#update(event, false));
-    this.#noCommas.addEventListener('change', (event) => this.#update(event, false));
+    this.#box.addEventListener('blur', () => this.#commit());
+    for (const check of [this.#lowercase, this.#noCommas]) {
+      check.addEventListener('input', (event) => this.#update(event, false));
+      // A check box's change stays inside the shadow root; the element's is the page's.
+      check.addEventListener('change', () => this.#changed());
+    }
 
     this.#record();
-    if (!core) {
-      this.#alert.textContent = coreFailure.message;
-      this.#alert.hidden = false;
-      this.#setDisabled();
+    if (!core) this.#showFailure();
+    this.#takeOver();
+  }
+
+  // At an upgrade, the attributes the element already has are set here, with
+  // the properties a script gave it before its class was defined on top; the
+  // attribute callbacks that the upgrade then makes for them are skipped.
+  #takeOver() {
+    for (const name of LarviksSeriesElement.observedAttributes) {
+      const value = this.getAttribute(name);
+      if (value === null) continue;
+      this.#upgradeAttributes.set(name, value);
+      this.#attribute(name, value);
     }
+    for (const property of Properties) {
+      if (!Object.hasOwn(this, property)) continue;
+      const value = this[property];
+      delete this[property];
+      this[property] = value;
+    }
+  }
+
+  connectedCallback() {
+    connected.add(this.#onFailure);
+    if (!core) this.#showFailure();
+    if (this.#rewritePending) queueMicrotask(() => this.#rewritten());
+  }
+
+  disconnectedCallback() {
+    connected.delete(this.#onFailure);
   }
 
   // Each attribute sets its part of the state, in the markup and whenever it
   // changes later; the properties read and write the state as it is now.
   attributeChangedCallback(name, _old, value) {
-    if (name === 'value') this.value = value ?? '';
-    else if (name === 'lowercase') this.lowercase = value !== null;
-    else this.noCommas = value !== null;
+    if (this.#upgradeAttributes.has(name)) {
+      const taken = this.#upgradeAttributes.get(name);
+      this.#upgradeAttributes.delete(name);
+      if (taken === value) return;
+    }
+    this.#attribute(name, value);
+  }
+
+  #attribute(name, value) {
+    if (name === 'value') this.#setValue(value, false);
+    else if (name === 'lowercase') this.#setOption(this.#lowercase, value !== null);
+    else if (name === 'no-commas') this.#setOption(this.#noCommas, value !== null);
+    else if (name === 'required') this.#validate();
+    else this.#labels[name].textContent = value ?? Labels[name];
   }
 
   get value() { return this.#box.value; }
-  set value(text) {
-    this.#box.value = firstLine(String(text ?? ''), this.#box.maxLength);
-    this.#update(null, true);
-  }
+  set value(text) { this.#setValue(text, true); }
 
   get lowercase() { return this.#lowercase.checked; }
   set lowercase(on) { this.#setOption(this.#lowercase, on); }
@@ -296,13 +428,29 @@ class LarviksSeriesElement extends HTMLElement {
 
   get name() { return this.getAttribute('name') ?? ''; }
   set name(value) { this.setAttribute('name', value); }
+  get required() { return this.hasAttribute('required'); }
+  set required(on) { this.toggleAttribute('required', Boolean(on)); }
+  get disabled() { return this.hasAttribute('disabled'); }
+  set disabled(on) { this.toggleAttribute('disabled', Boolean(on)); }
+  get type() { return this.localName; }
   get form() { return this.#internals.form; }
   get labels() { return this.#internals.labels; }
+  get validity() { return this.#internals.validity; }
+  get validationMessage() { return this.#internals.validationMessage; }
+  get willValidate() { return this.#internals.willValidate; }
+  checkValidity() { return this.#internals.checkValidity(); }
+  reportValidity() { return this.#internals.reportValidity(); }
+  setCustomValidity(message) {
+    this.#customError = String(message ?? '');
+    this.#validate();
+  }
 
   formResetCallback() {
     this.#lowercase.checked = this.hasAttribute('lowercase');
     this.#noCommas.checked = this.hasAttribute('no-commas');
-    this.value = this.getAttribute('value') ?? '';
+    this.#box.value = pairText(this.getAttribute('value'));
+    this.#update(null, true);
+    this.#committed = this.#box.value;
   }
 
   formDisabledCallback(disabled) {
@@ -316,10 +464,22 @@ class LarviksSeriesElement extends HTMLElement {
       const { value, lowercase, noCommas } = JSON.parse(state);
       this.#lowercase.checked = lowercase === true;
       this.#noCommas.checked = noCommas === true;
-      this.value = typeof value === 'string' ? value : '';
+      this.#box.value = pairText(typeof value === 'string' ? value : '');
+      this.#update(null, true);
+      this.#committed = this.#box.value;
     } catch {
       // a state this element did not save
     }
+  }
+
+  // The message of a core that failed, the controls off: for every element
+  // on the page when the core stops.
+  #showFailure() {
+    if (this.#alert.textContent !== coreFailure.message) {
+      this.#alert.textContent = coreFailure.message;
+      this.#alert.hidden = false;
+    }
+    this.#setDisabled();
   }
 
   #setDisabled() {
@@ -327,28 +487,57 @@ class LarviksSeriesElement extends HTMLElement {
     for (const control of [this.#box, this.#lowercase, this.#noCommas]) control.disabled = off;
   }
 
+  // A script's text keeps to the box's rules; when the element rewrites it
+  // (the case, a second line, a third letter), it says so with the events a
+  // framework's binding listens to, so that its model follows the box.
+  #setValue(text, byProperty) {
+    const given = String(text ?? '');
+    this.#box.value = pairText(given);
+    this.#update(null, true);
+    this.#committed = this.#box.value;
+    if (byProperty && this.#box.value !== given && core) {
+      this.#rewritePending = true;
+      queueMicrotask(() => this.#rewritten());
+    }
+  }
+
+  // After the framework's own work: it sets the text while it renders (Vue
+  // would not render again from inside), or before it puts the element in the
+  // page (React), where no listener of its would hear.
+  #rewritten() {
+    if (!this.#rewritePending || !this.isConnected) return;
+    this.#rewritePending = false;
+    this.dispatchEvent(new Event('input', { bubbles: true, composed: true }));
+    this.dispatchEvent(new Event('change', { bubbles: true }));
+  }
+
   #setOption(checkBox, on) {
     const checked = Boolean(on);
     if (checkBox.checked === checked) return;
     checkBox.checked = checked;
     this.#update(null, false);
+    this.#committed = this.#box.value;
   }
 
-  #list(name, caption, copyName) {
-    const id = `${name}-series`;
-    const captionId = `${id}-caption`;
-    const text = h('textarea', { id, class: 'list', part: `list ${name}-list`, readonly: '', rows: '2',
-                                 spellcheck: 'false' });
-    const copy = h('button', { id: `${id}-copy`, class: 'copy', part: `copy ${name}-copy`, type: 'button',
-                               disabled: '' },
-                   Text.Copy, h('span', { class: 'hidden' }, copyName));
-    const status = h('span', { class: 'status', part: `status ${name}-status`, role: 'status' });
+  // The box's text as the user left it, as a text field's change: on leaving
+  // the box or pressing Enter, when it differs from the last one.
+  #commit() {
+    if (this.#box.value === this.#committed) return;
+    this.#changed();
+  }
+
+  #changed() {
+    this.#committed = this.#box.value;
+    this.dispatchEvent(new Event('change', { bubbles: true }));
+  }
+
+  #list(find, name) {
+    const text = find(`#${name}-series`);
+    const copy = find(`#${name}-series-copy`);
+    const status = find(`#${name}-series-status`);
     copy.addEventListener('click', () => this.#copy(text, status));
-    const frame = h('section', { class: 'frame', part: `frame ${name}-frame` },
-                    h('label', { id: captionId, class: 'caption', part: 'caption', for: id }, caption), text,
-                    h('div', { class: 'actions' }, copy, status));
     return {
-      frame, text, status,
+      text, status,
       show(value) {
         if (text.value === value) return;
         text.value = value;
@@ -364,6 +553,7 @@ class LarviksSeriesElement extends HTMLElement {
 
   #keydown(event) {
     if (event.key === 'Enter' && !event.isComposing) {
+      this.#commit();
       this.#submit();
       return;
     }
@@ -387,6 +577,12 @@ class LarviksSeriesElement extends HTMLElement {
     }
   }
 
+  // A change of the box that no input event of the browser's carries to the
+  // page (a paste cut to its first line, undo, redo).
+  #inputDone(before) {
+    if (this.#box.value !== before) this.dispatchEvent(new Event('input', { bubbles: true, composed: true }));
+  }
+
   #beforeInput(event) {
     // The box's own history is this element's: the browser's would put back
     // texts that the cycle has since rewritten.
@@ -406,19 +602,23 @@ class LarviksSeriesElement extends HTMLElement {
     const line = firstLine(text, Math.max(0, box.maxLength - (box.value.length - (end - start))));
     const before = box.value;
     box.setRangeText(line, start, end, 'end');
-    if (box.value !== before) this.#update(event, true);
+    if (box.value === before) return;
+    this.#update(event, true);
+    this.#inputDone(before);
   }
 
   // Undo and redo go from one box the user saw to another, and run the cycle
   // over it, so the lists always match the box.
   #travel(step) {
     const at = this.#historyAt + step;
-    if (at < 0 || at >= this.#history.length) return;
+    if (at < 0 || at >= this.#history.length || !core) return;
     this.#historyAt = at;
+    const before = this.#box.value;
     const { value, start, end } = this.#history[at];
     this.#box.value = value;
     this.#box.setSelectionRange(start, end);
     this.#update(null, false);
+    this.#inputDone(before);
   }
 
   #record() {
@@ -440,17 +640,39 @@ class LarviksSeriesElement extends HTMLElement {
     const noCommas = this.#noCommas.checked;
     return Object.freeze({
       prefix: this.#box.value, stateSeries: state, privateSeries: priv,
-      stateEntries: entries(state, 28, noCommas), privateEntries: entries(priv, 27, noCommas),
+      stateEntries: entries(state, StateCount, noCommas), privateEntries: entries(priv, PrivateCount, noCommas),
       lowercase: this.#lowercase.checked, noCommas,
     });
   }
 
+  // An empty box is missing (where the pair is required), one letter too
+  // short; the messages point at the box.
+  #validate() {
+    const box = this.#box.value;
+    if (this.#customError) this.#internals.setValidity({ customError: true }, this.#customError, this.#box);
+    else if (box === '' && this.required) this.#internals.setValidity({ valueMissing: true }, Text.Missing, this.#box);
+    else if (box !== '' && this.#current.stateSeries === '') {
+      this.#internals.setValidity({ tooShort: true }, Text.TooShort, this.#box);
+    } else this.#internals.setValidity({});
+  }
+
   // One cycle over the box and the options as they are now; `typed` when the
   // box's text changed (by the user or a setter), which the history keeps.
+  // A core that fails here leaves the element disabled with its message, and
+  // the caller (a setter, an event) sees nothing thrown.
   #update(event, typed) {
     if (!core) return;
     const typedText = this.#box.value;
-    const lists = runCycle(typedText, this.#lowercase.checked, this.#noCommas.checked);
+    let lists;
+    try {
+      lists = runCycle(typedText, this.#lowercase.checked, this.#noCommas.checked);
+    } catch {
+      this.#state.show('');
+      this.#private.show('');
+      this.#current = this.#snapshot('', '');
+      this.#showFailure();
+      return;
+    }
     if (this.#box.value !== lists.prefix) this.#box.value = lists.prefix;
     this.#state.show(lists.stateSeries);
     this.#private.show(lists.privateSeries);
@@ -461,13 +683,15 @@ class LarviksSeriesElement extends HTMLElement {
       this.#hint.textContent = hint;
       this.#hint.hidden = hint === '';
     }
+    const hadLists = this.#current.stateSeries !== '';
     this.#current = this.#snapshot(lists.stateSeries, lists.privateSeries);
-    const said = [announcement(this.#current.prefix, this.#current.stateEntries, this.#current.privateEntries), hint]
-      .filter(Boolean).join('. ');
+    const said = [announcement(this.#current.prefix, this.#current.stateEntries, this.#current.privateEntries, hadLists),
+                  hint].filter(Boolean).join('. ');
     if (said !== this.#live.textContent) this.#live.textContent = said;
     this.#internals.setFormValue(this.#current.prefix, JSON.stringify({
       value: this.#current.prefix, lowercase: this.#current.lowercase, noCommas: this.#current.noCommas,
     }));
+    this.#validate();
 
     this.#time(event, lists.stateSeries !== '');
     this.dispatchEvent(new CustomEvent('larviks-series-update', { bubbles: true, composed: true, detail: this.#current }));
@@ -504,8 +728,16 @@ class LarviksSeriesElement extends HTMLElement {
   }
 }
 
-if (!customElements.get('larviks-series')) customElements.define('larviks-series', LarviksSeriesElement);
-if (!('LarviksSeries' in globalThis)) {
-  globalThis.LarviksSeries = Object.freeze({ ready: coreReady, seriesLists });
+const LarviksSeries = Object.freeze({
+  // Settled once the core has started; rejected when it could not, or has
+  // stopped since.
+  get ready() { return coreReady; },
+  seriesLists,
+});
+
+if (typeof customElements !== 'undefined' && !customElements.get('larviks-series')) {
+  customElements.define('larviks-series', LarviksSeriesElement);
 }
-})();
+if (typeof window !== 'undefined' && !('LarviksSeries' in globalThis)) globalThis.LarviksSeries = LarviksSeries;
+// The CommonJS module the script is loaded as, if any (build.mjs wraps it).
+if (commonJsModule) commonJsModule.exports = { LarviksSeries, LarviksSeriesElement };

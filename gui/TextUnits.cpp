@@ -1,0 +1,85 @@
+#include "gui/TextUnits.h"
+
+#include <QTextBoundaryFinder>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Where the pieces of `text` meet, its start and end included. Walked forward only,
+// each boundary past the one before: the walk ends at the text's end. (Qt's own
+// walk, looking for the word at the end offset, never ends.)
+std::vector<int> Edges(const QString& text, QAccessible::TextBoundaryType boundary) {
+  const int length = int(text.size());
+  std::vector<int> edges{0};
+  QTextBoundaryFinder::BoundaryType type = QTextBoundaryFinder::Grapheme;
+  switch (boundary) {
+    case QAccessible::CharBoundary:
+      type = QTextBoundaryFinder::Grapheme;
+      break;
+    case QAccessible::WordBoundary:
+      type = QTextBoundaryFinder::Word;
+      break;
+    case QAccessible::SentenceBoundary:
+      type = QTextBoundaryFinder::Sentence;
+      break;
+    default:  // a line, a paragraph or no boundary: the one line
+      if (length > 0) edges.push_back(length);
+      return edges;
+  }
+  QTextBoundaryFinder finder(type, text);
+  constexpr auto ItemEdge = QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem;
+  for (qsizetype at = finder.toNextBoundary(); at > edges.back() && at < length;
+       at = finder.toNextBoundary()) {
+    // Words alternate with what lies between them: a boundary inside a run of
+    // spaces and punctuation divides nothing.
+    if (type != QTextBoundaryFinder::Word || (finder.boundaryReasons() & ItemEdge))
+      edges.push_back(int(at));
+  }
+  if (length > 0) edges.push_back(length);
+  return edges;
+}
+
+// The pieces of a text and the one that holds an offset.
+struct TPieces {
+  std::vector<int> Edges;
+  int Count = 0;   // pieces
+  int Index = -1;  // the one at the offset; Count where none holds it
+  int Length = 0;
+
+  TTextUnit Piece(int index) const {
+    if (index < 0) return {0, 0};
+    if (index >= Count) return {Length, Length};
+    return {Edges[std::size_t(index)], Edges[std::size_t(index) + 1]};
+  }
+};
+
+// Empty for an offset outside the text.
+bool Find(const QString& text, int offset, QAccessible::TextBoundaryType boundary, TPieces& p) {
+  p.Length = int(text.size());
+  if (offset == -1) offset = p.Length;
+  if (offset < 0 || offset > p.Length) return false;
+  p.Edges = Edges(text, boundary);
+  p.Count = int(p.Edges.size()) - 1;
+  p.Index = int(std::upper_bound(p.Edges.begin(), p.Edges.end(), offset) - p.Edges.begin()) - 1;
+  // The end offset holds no character, but it is still on the last word and line.
+  if (p.Index == p.Count && boundary != QAccessible::CharBoundary && p.Count > 0) --p.Index;
+  return true;
+}
+
+}  // namespace
+
+TTextUnit TextUnitAt(const QString& text, int offset, QAccessible::TextBoundaryType boundary) {
+  TPieces p;
+  return Find(text, offset, boundary, p) ? p.Piece(p.Index) : TTextUnit{};
+}
+
+TTextUnit TextUnitBefore(const QString& text, int offset, QAccessible::TextBoundaryType boundary) {
+  TPieces p;
+  return Find(text, offset, boundary, p) ? p.Piece(p.Index - 1) : TTextUnit{};
+}
+
+TTextUnit TextUnitAfter(const QString& text, int offset, QAccessible::TextBoundaryType boundary) {
+  TPieces p;
+  return Find(text, offset, boundary, p) ? p.Piece(p.Index + 1) : TTextUnit{};
+}

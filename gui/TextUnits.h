@@ -1,0 +1,21 @@
+// The pieces of a one-line text that a screen reader asks for around an offset:
+// a character, a word (or what lies between two words), a sentence, the line.
+// Every offset from 0 to the text's length, the end included, has an answer.
+#pragma once
+
+#include <QAccessible>
+#include <QString>
+
+// Where a piece starts and ends; both -1 for an offset outside the text.
+struct TTextUnit {
+  int Start = -1;
+  int End = -1;
+  bool operator==(const TTextUnit&) const = default;
+};
+
+// The piece that holds `offset` (-1 stands for the end). At the end offset, which
+// holds no character, it is the last word, sentence or line, and no character.
+TTextUnit TextUnitAt(const QString& text, int offset, QAccessible::TextBoundaryType boundary);
+// The piece before that one, and the one after; empty where there is none.
+TTextUnit TextUnitBefore(const QString& text, int offset, QAccessible::TextBoundaryType boundary);
+TTextUnit TextUnitAfter(const QString& text, int offset, QAccessible::TextBoundaryType boundary);
