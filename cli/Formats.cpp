@@ -12,23 +12,36 @@ constexpr std::string_view SqlTable =
     "kind TEXT NOT NULL, series TEXT NOT NULL, PRIMARY KEY (pair, kind, series));\n";
 constexpr std::string_view SqlColumns = "INTO series (pair, prefix, kind, series) VALUES";
 
-// What each dialect writes before the rows, and how its INSERT begins and ends.
+// What a dialect's script states first: its encoding, whatever the database's
+// and the client's locale.
+std::string_view SqlSettings(TSqlDialect dialect) {
+  switch (dialect) {
+    case TSqlDialect::PostgreSql:
+      return "SET client_encoding = 'UTF8';\nSET standard_conforming_strings = on;\n";
+    case TSqlDialect::MySql:
+      return "SET NAMES utf8mb4;\n";
+    case TSqlDialect::Sqlite:
+    case TSqlDialect::Standard:
+      break;
+  }
+  return {};
+}
+
+// What each dialect writes after its settings, before the rows, and how its
+// INSERT begins and ends.
 struct TSqlForm {
   std::string_view Header, Insert, InsertEnd;
 };
 TSqlForm SqlForm(TSqlDialect dialect) {
   switch (dialect) {
     case TSqlDialect::PostgreSql:
-      // The script's encoding stated, whatever the database's and the client's locale.
-      return {"SET client_encoding = 'UTF8';\nSET standard_conforming_strings = on;\nBEGIN;\n",
-              "INSERT ", "\nON CONFLICT DO NOTHING;"};
+      return {"BEGIN;\n", "INSERT ", "\nON CONFLICT DO NOTHING;"};
     case TSqlDialect::Sqlite:
       return {"BEGIN;\n", "INSERT OR IGNORE ", ";"};
     case TSqlDialect::MySql:
       // An index takes no TEXT column, and the binary collation keeps МО and Мо
       // apart; CREATE TABLE commits by itself, so it comes before the transaction.
       return {
-          "SET NAMES utf8mb4;\n"
           "CREATE TABLE IF NOT EXISTS series (pair VARCHAR(2) NOT NULL, "
           "prefix VARCHAR(2) NOT NULL, kind VARCHAR(7) NOT NULL, series VARCHAR(3) NOT NULL, "
           "PRIMARY KEY (pair, kind, series)) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin;\n"
@@ -84,6 +97,7 @@ TSeriesWriter::TSeriesWriter(TOutput& output, TFormat format, TEncoding encoding
 
 void TSeriesWriter::WriteHeader() {
   if (Format_ == TFormat::Sql) {
+    Output_.Write(WithLineEnds(SqlSettings(Layout_.Dialect), LineEnd_));
     Output_.Write(WithLineEnds(SqlForm(Layout_.Dialect).Header, LineEnd_));
     if (Layout_.Dialect != TSqlDialect::MySql) Output_.Write(WithLineEnds(SqlTable, LineEnd_));
     return;
@@ -313,4 +327,100 @@ void TSeriesWriter::AppendJson(std::string& out, std::string_view pair,
   }
   out += '}';
   out += LineEnd_;
+}
+
+namespace {
+
+// The check's table: a row a line or argument, pair, kind and reason NULL
+// where they do not apply; no key, since two lines may hold one series.
+constexpr std::string_view CheckTable =
+    "CREATE TABLE IF NOT EXISTS checked_series (number INTEGER NOT NULL, series TEXT NOT NULL, "
+    "pair TEXT, kind TEXT, reason TEXT);\n";
+constexpr std::string_view CheckInsert =
+    "INSERT INTO checked_series (number, series, pair, kind, reason) VALUES (";
+
+}  // namespace
+
+void TSeriesWriter::WriteCheckHeader() {
+  if (Format_ == TFormat::Sql) {
+    // The table first: MySQL's CREATE TABLE ends a transaction.
+    Output_.Write(WithLineEnds(SqlSettings(Layout_.Dialect), LineEnd_));
+    Output_.Write(WithLineEnds(CheckTable, LineEnd_));
+    Output_.Write("BEGIN;");
+    Output_.Write(LineEnd_);
+    return;
+  }
+  if (!Layout_.Header) return;
+  if (Format_ == TFormat::Csv) Output_.Write("number,series,pair,kind,reason\r\n");
+  if (Format_ == TFormat::Tsv) {
+    Output_.Write("number\tseries\tpair\tkind\treason");
+    Output_.Write(LineEnd_);
+  }
+}
+
+void TSeriesWriter::WriteSeries(std::size_t number, const TSeries& series) {
+  WriteCheckRow(number, {series.Letters.data(), series.Letters.size()},
+                {series.Pair.data(), series.Pair.size()},
+                series.Kind == TSeriesKind::State ? "state" : "private", {}, {});
+}
+
+void TSeriesWriter::WriteNoSeries(std::string_view where, std::size_t number, std::string_view text,
+                                  std::string_view reason) {
+  WriteCheckRow(number, text, {}, {}, Cp1251FromUtf8(reason).Bytes, Cp1251FromUtf8(where).Bytes);
+}
+
+void TSeriesWriter::WriteCheckRow(std::size_t number, std::string_view series,
+                                  std::string_view pair, std::string_view kind,
+                                  std::string_view reason, std::string_view where) {
+  const std::string count = std::to_string(number);
+  std::string out;
+  switch (Format_) {
+    case TFormat::Text:
+    case TFormat::List:
+      // A series and its pair and kind; or where the text stood, the text and why.
+      AppendText(out, reason.empty() ? series : where);
+      for (const std::string_view field :
+           reason.empty() ? std::array{pair, kind} : std::array{series, reason}) {
+        out += reason.empty() ? " " : ": ";
+        AppendText(out, field);
+      }
+      break;
+    case TFormat::Csv:
+    case TFormat::Tsv: {
+      const char sep = Format_ == TFormat::Tsv ? '\t' : ',';
+      out += count;
+      for (const std::string_view field : {series, pair, kind, reason}) {
+        out += sep;
+        AppendField(out, field);
+      }
+      break;
+    }
+    case TFormat::Json:
+      out.append("{\"number\":").append(count).append(",\"series\":");
+      AppendJsonString(out, series);
+      for (const auto& [name, field] : {std::pair<std::string_view, std::string_view>{"pair", pair},
+                                        {"kind", kind},
+                                        {"reason", reason}}) {
+        if (field.empty()) continue;
+        out.append(",\"").append(name).append("\":");
+        AppendJsonString(out, field);
+      }
+      out += '}';
+      break;
+    case TFormat::Sql: {
+      out.append(CheckInsert).append(count);
+      const std::array<std::string_view, 4> fields{series, pair, kind, reason};
+      for (std::size_t i = 0; i < fields.size(); ++i) {
+        out += ", ";
+        if (i != 0 && fields[i].empty())
+          out += "NULL";
+        else
+          AppendSqlString(out, fields[i]);
+      }
+      out += ");";
+      break;
+    }
+  }
+  out += LineEnd_;
+  Output_.Write(out);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/Streams.h"
+#include "core/Checks.h"
 #include "core/Series.h"
 #include "core/Windows1251.h"
 
@@ -47,6 +48,17 @@ class TSeriesWriter {
   // What ends a complete output: SQL's commit.
   void WriteFooter();
 
+  // The check of series, a row each, in place of the lists: the header (the
+  // table formats' columns number, series, pair, kind, reason; SQL's table
+  // checked_series and its transaction), then each line or argument, numbered
+  // from 1: a series with its pair and kind, or a text that is none
+  // (Windows-1251 bytes) with the reason and where it stood ("line 2") in
+  // words (UTF-8); WriteFooter ends it.
+  void WriteCheckHeader();
+  void WriteSeries(std::size_t number, const TSeries& series);
+  void WriteNoSeries(std::string_view where, std::size_t number, std::string_view text,
+                     std::string_view reason);
+
  private:
   // What a pair writes, made from the core's lists, kept by the pair's two bytes.
   struct TSlot {
@@ -68,6 +80,9 @@ class TSeriesWriter {
   void AppendJsonString(std::string& out, std::string_view bytes) const;
   void AppendRows(std::string& out, std::string_view pair, std::string_view prefix) const;
   void AppendJson(std::string& out, std::string_view pair, std::string_view prefix) const;
+  // One row of the check: the fields that are empty for it left out (NULL in SQL).
+  void WriteCheckRow(std::size_t number, std::string_view series, std::string_view pair,
+                     std::string_view kind, std::string_view reason, std::string_view where);
 
   TOutput& Output_;
   TFormat Format_;

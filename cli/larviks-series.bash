@@ -2,7 +2,7 @@
 _larviks_series() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
   local formats="text list csv tsv json sql" encodings="utf-8 windows-1251" kinds="state private"
-  local dialects="standard postgresql sqlite mysql mariadb"
+  local dialects="standard postgresql sqlite mysql mariadb duckdb"
   # bash splits "--format=csv" into "--format", "=" and "csv".
   if [[ $cur == "=" ]]; then
     cur=""
@@ -26,7 +26,7 @@ _larviks_series() {
       return ;;
   esac
   if [[ $cur == -* ]]; then
-    mapfile -t COMPREPLY < <(compgen -W "--all --lowercase --no-commas --format= --kind=
+    mapfile -t COMPREPLY < <(compgen -W "--all --series-letters --check-series --lowercase --no-commas --format= --kind=
       --dialect= --encoding= --any-pair --unique --no-header --crlf --ignore-rejected
       --rejected= --help --version -a -l -n -f -k -e -h" -- "$cur")
     [[ ${COMPREPLY[0]} == *= ]] && compopt -o nospace

@@ -17,6 +17,7 @@
 #include "cli/Pairs.h"
 #include "cli/Streams.h"
 #include "core/Series.h"
+#include "core/Windows1251.h"
 
 #ifdef _WIN32
 #include "cli/Windows.h"
@@ -67,10 +68,17 @@ enum : int {
   CrlfId,
   IgnoreRejectedId,
   RejectedId,
-  DialectId
+  DialectId,
+  SeriesLettersId,
+  CheckSeriesId
 };
-constexpr std::array<TOption, 15> Options = {{
+constexpr std::array<TOption, 17> Options = {{
     {'a', "all", nullptr, N_("every pair of two capitals, АА to ЯЯ (1,024 pairs)"), 'a'},
+    {0, "series-letters", nullptr,
+     N_("with --all, the pairs of the 28 letters that series use (784 pairs)"), SeriesLettersId},
+    {0, "check-series", nullptr,
+     N_("read series, not pairs: write each with its pair and kind, or why it is none"),
+     CheckSeriesId},
     {'l', "lowercase", nullptr, N_("write the prefix and the third letters small"), 'l'},
     {'n', "no-commas", nullptr, N_("separate text entries by a space instead of \", \""), 'n'},
     {'f', "format", "FORMAT", N_("text (the default), list, csv, tsv, json or sql"), 'f'},
@@ -200,30 +208,15 @@ std::string Printable(std::string_view text) {
   };
   std::string out;
   for (std::size_t i = 0; i < utf8.size();) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    const std::size_t length = b < 0x80   ? 1
-                               : b < 0xC2 ? 0
-                               : b < 0xE0 ? 2
-                               : b < 0xF0 ? 3
-                               : b < 0xF5 ? 4
-                                          : 0;
-    bool valid = length != 0 && i + length <= utf8.size();
-    char32_t c = length == 1 ? b : b & (0x7F >> length);
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      c = (c << 6) | (next & 0x3F);
+    const std::size_t start = i;
+    const std::optional<char32_t> c = DecodeUtf8Char(utf8, i);
+    if (!c) {
+      out += hex("0x", static_cast<unsigned char>(utf8[i++]));
+    } else if (IsControlCharacter(*c)) {
+      out += hex("U+00", static_cast<unsigned>(*c));
+    } else {
+      out.append(utf8, start, i - start);
     }
-    if (!valid) {
-      out += hex("0x", b);
-      ++i;
-      continue;
-    }
-    if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
-      out += hex("U+00", static_cast<unsigned>(c));
-    else
-      out.append(utf8, i, length);
-    i += length;
   }
   return out;
 }
@@ -239,19 +232,19 @@ class TRejectedFile {
   }
   void Write(std::string_view input, std::size_t number, std::string_view reason,
              std::string_view text) {
-    std::string row(input);
-    row.append("\t").append(std::to_string(number)).append("\t");
-    for (const std::string_view field : {reason, text}) {
+    const auto escaped = [](std::string_view field) {
+      std::string out;
       for (const char c : field) {
         constexpr std::string_view Escaped = "\\\t\r\n", Letters = "\\trn";
         if (const std::size_t at = Escaped.find(c); at != std::string_view::npos)
-          row.append(1, '\\').append(1, Letters[at]);
+          out.append(1, '\\').append(1, Letters[at]);
         else
-          row += c;
+          out += c;
       }
-      row += field.data() == reason.data() ? '\t' : '\n';
-    }
-    Output_->Write(row);
+      return out;
+    };
+    Output_->Write(std::string(input) + "\t" + std::to_string(number) + "\t" + escaped(reason) +
+                   "\t" + escaped(text) + "\n");
   }
   // Writes out the rows; the errno of a failed write, or 0.
   int Close() {
@@ -346,12 +339,26 @@ class TReport {
 
 class TRun {
  public:
-  TRun(TSeriesWriter& writer, TOutput& output, TReport& report, TEncoding encoding, bool anyPair)
-      : Writer_(writer), Output_(output), Report_(report), Encoding_(encoding), AnyPair_(anyPair) {}
+  // `checkSeries`: the lines and arguments are series to check, not pairs.
+  TRun(TSeriesWriter& writer, TOutput& output, TReport& report, TEncoding encoding, bool anyPair,
+       bool checkSeries)
+      : Writer_(writer),
+        Output_(output),
+        Report_(report),
+        Encoding_(encoding),
+        AnyPair_(anyPair),
+        CheckSeries_(checkSeries) {}
 
   // An argument, in the locale's encoding.
   void Argument(std::size_t number, std::string_view text) {
     std::string utf8;
+    if (CheckSeries_) {
+      if (LocaleToUtf8(text, utf8))
+        Classify(false, number, utf8, TEncoding::Utf8);
+      else
+        NoSeries(false, number, text, TEncoding::Utf8, Tr("not valid in the locale's encoding"));
+      return;
+    }
     if (!LocaleToUtf8(text, utf8)) {
       Report_.Reject(false, number, text, {TRejection::InvalidUtf8},
                      Tr("not valid in the locale's encoding"));
@@ -378,6 +385,14 @@ class TRun {
       const bool bom = line.Text.starts_with(Bom);
       if (Encoding_ == TEncoding::Utf8 && bom) line.Text.remove_prefix(Bom.size());
       if (line.Text.empty() && !line.TooLong) continue;
+      if (CheckSeries_) {
+        if (line.TooLong)
+          NoSeries(true, number, {}, Encoding_,
+                   Explain({TRejection::TooLong, 0, TLineReader::MaxLine}));
+        else
+          Classify(true, number, line.Text, Encoding_);
+        continue;
+      }
       if (line.TooLong) {
         Report_.Line({});
         Report_.Reject(true, number, {}, {TRejection::TooLong, 0, TLineReader::MaxLine});
@@ -418,8 +433,43 @@ class TRun {
 
   bool Failed() const { return Output_.Error() != 0; }
   std::uint64_t Accepted() const { return Accepted_; }
+  std::uint64_t NoSeries() const { return NoSeries_; }
 
  private:
+  // A series to check: written with its pair and kind, or with why it is none.
+  void Classify(bool line, std::size_t number, std::string_view text, TEncoding encoding) {
+    TSeries series;
+    const TVerdict verdict = CheckSeries(text, encoding, series);
+    if (verdict.Kind == TRejection::Blank && line) return;
+    if (verdict.Kind == TRejection::None) {
+      ++Accepted_;
+      Writer_.WriteSeries(number, series);
+      return;
+    }
+    NoSeries(
+        line, number, text, encoding,
+        Explain(verdict.Kind == TRejection::Blank ? TVerdict{TRejection::Length} : verdict, true));
+  }
+
+  // A line or argument that is no series, its text as Windows-1251 has it:
+  // '?' for a character it lacks, a control character or invalid UTF-8.
+  void NoSeries(bool line, std::size_t number, std::string_view text, TEncoding encoding,
+                const std::string& reason) {
+    ++NoSeries_;
+    std::string bytes;
+    if (encoding == TEncoding::Utf8) {
+      const TUtf8Decoded decoded = Cp1251FromUtf8(text);
+      bytes = decoded.Bytes + (decoded.Malformed ? "?" : "");
+    } else {
+      bytes = text;
+    }
+    for (char& c : bytes)
+      if (IsControlCharacter(Cp1251Char(static_cast<unsigned char>(c)))) c = '?';
+    const std::string where =
+        Format(line ? Tr("line %s") : Tr("argument %s"), {std::to_string(number)});
+    Writer_.WriteNoSeries(where, number, bytes, reason);
+  }
+
   void Write() {
     ++Accepted_;
     Writer_.WritePair({Pair_.data(), Pair_.size()});
@@ -439,8 +489,9 @@ class TRun {
   TReport& Report_;
   TEncoding Encoding_;
   bool AnyPair_;
+  bool CheckSeries_;
   TPair Pair_{};
-  std::uint64_t Accepted_ = 0;
+  std::uint64_t Accepted_ = 0, NoSeries_ = 0;
 };
 
 // Format and encoding names in any case, as the ASCII names they are.
@@ -505,6 +556,7 @@ bool ParseDialect(std::string_view value, TSqlDialect& dialect) {
 struct TCommandLine {
   bool All = false, Lowercase = false, NoCommas = false, Help = false, Version = false;
   bool AnyPair = false, Unique = false, NoHeader = false, Crlf = false, IgnoreRejected = false;
+  bool SeriesLetters = false, CheckSeries = false;
   std::string_view Format = "text", Encoding = "utf-8", Dialect = "standard";
   std::optional<std::string_view> Kind, Rejected;
   std::vector<std::string_view> Pairs;
@@ -577,6 +629,12 @@ std::string ParseCommandLine(int argc, char** argv, TCommandLine& line) {
         break;
       case DialectId:
         line.Dialect = optarg;
+        break;
+      case SeriesLettersId:
+        line.SeriesLetters = true;
+        break;
+      case CheckSeriesId:
+        line.CheckSeries = true;
         break;
       case ':':  // only the last argument can lack its value: that is the option
         return Format(Tr("missing value after '%s'"), {Printable(argv[argc - 1])});
@@ -653,6 +711,9 @@ int main(int argc, char** argv) {
         Format(Tr("invalid dialect '%s': standard, postgresql, sqlite, mysql or mariadb"),
                {Printable(line.Dialect)}));
   if (line.All && !line.Pairs.empty()) return UsageError(Tr("--all takes no pairs"));
+  if (line.SeriesLetters && !line.All) return UsageError(Tr("--series-letters goes with --all"));
+  if (line.CheckSeries && (line.All || line.AnyPair))
+    return UsageError(Tr("--check-series takes neither --all nor --any-pair"));
   if (line.Rejected && line.Rejected->empty())
     return UsageError(Tr("--rejected needs a file name"));
   layout.Header = !line.NoHeader;
@@ -674,13 +735,16 @@ int main(int argc, char** argv) {
   TOutput output(1);
   TSeriesWriter writer(output, format, encoding, {line.Lowercase, line.NoCommas}, layout);
   TReport report(output, rejected.get());
-  TRun run(writer, output, report, encoding, line.AnyPair);
-  writer.WriteHeader();
+  TRun run(writer, output, report, encoding, line.AnyPair, line.CheckSeries);
+  if (line.CheckSeries)
+    writer.WriteCheckHeader();
+  else
+    writer.WriteHeader();
   bool readOk = true;
   if (line.All) {
-    for (int first = 0xC0; first <= 0xDF && !run.Failed(); ++first) {
-      for (int second = 0xC0; second <= 0xDF; ++second)
-        writer.WritePair(std::string{static_cast<char>(first), static_cast<char>(second)});
+    const std::string_view letters = line.SeriesLetters ? SeriesLetters : Capitals;
+    for (std::size_t first = 0; first < letters.size() && !run.Failed(); ++first) {
+      for (const char second : letters) writer.WritePair(std::string{letters[first], second});
     }
   } else if (line.Pairs.empty()) {
     readOk = run.Input();
@@ -709,6 +773,7 @@ int main(int argc, char** argv) {
     }
   }
   if (failed) return ExitFailed;
+  if (line.CheckSeries) return run.NoSeries() != 0 && !line.IgnoreRejected ? ExitRejected : 0;
   if (!report.Rejected()) return 0;
   // Nothing but rejections: a load that would succeed with an empty table fails instead.
   if (!line.All && run.Accepted() == 0) {

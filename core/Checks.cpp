@@ -145,6 +145,7 @@ TVerdict CheckSeries(std::string_view text, TEncoding encoding, TSeries& series)
   if (!fits)
     return {isPrivate ? TRejection::NoLeadingLetter : TRejection::NoThirdLetter,
             chars.Position(letterAt), 3, chars[letterAt]};
+  for (std::size_t i = 0; i < 3; ++i) series.Letters[i] = static_cast<char>(Cp1251Code(chars[i]));
   for (std::size_t i = pairAt; i < pairAt + 2; ++i) {
     if (!IsCyrillicLetter(chars[i])) return {TRejection::Yo, chars.Position(i), 3, chars[i]};
     const char byte = static_cast<char>(Cp1251Code(chars[i]));

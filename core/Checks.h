@@ -48,7 +48,8 @@ enum class TSeriesKind : unsigned char { State, Private };
 
 struct TSeries {
   TSeriesKind Kind = TSeriesKind::State;
-  TPair Pair{};  // its two letters, capitals, as a pair of --all gives it
+  TPair Pair{};                   // its two letters, capitals, as a pair of --all gives it
+  std::array<char, 3> Letters{};  // the series itself, as written, in Windows-1251
 };
 
 // The inverse of the rule, for a text cleaned as a strict pair is: three

@@ -13,20 +13,20 @@ void TSeriesForm::UpdateSeriesLists() {
     DepthGuard& operator=(const DepthGuard&) = delete;
   } guard(CycleDepth_, DeepestCycle_);
 
-  WriteEdit2({});
-  WriteEdit3({});
-  const std::string typed = Edit1Text();
+  WriteStateList({});
+  WritePrivateList({});
+  const std::string typed = PairText();
   if (typed.size() != 2) return;
 
   TSeriesOptions options;
-  options.Lowercase = CheckBox1Checked();
-  options.NoCommas = CheckBox2Checked();
+  options.Lowercase = LowercaseChecked();
+  options.NoCommas = NoCommasChecked();
 
   // A changed prefix raises Edit1's change event here, and a nested cycle
   // runs inside the write; a two-character prefix normalises to itself, so
   // the nested cycle's own write-back changes nothing.
-  WriteEdit1(NormalisePrefix(typed, options.Lowercase));
-  const std::string prefix = Edit1Text();
-  WriteEdit2(BuildStateSeries(prefix, options));
-  WriteEdit3(BuildPrivateSeries(prefix, options));
+  WritePair(NormalisePrefix(typed, options.Lowercase));
+  const std::string prefix = PairText();
+  WriteStateList(BuildStateSeries(prefix, options));
+  WritePrivateList(BuildPrivateSeries(prefix, options));
 }

@@ -20,15 +20,18 @@ class TSeriesForm {
   int DeepestCycle() const { return DeepestCycle_; }
 
  protected:
-  // Texts are Windows-1251 bytes. A write compares byte for byte: equal text
-  // changes nothing and raises nothing; a different text replaces the old one
-  // and raises the box's change event before the write returns.
-  virtual std::string Edit1Text() const = 0;
-  virtual void WriteEdit1(const std::string& text) = 0;
-  virtual void WriteEdit2(const std::string& text) = 0;
-  virtual void WriteEdit3(const std::string& text) = 0;
-  virtual bool CheckBox1Checked() const = 0;
-  virtual bool CheckBox2Checked() const = 0;
+  // What the cycle reads and writes, by role; each form gives its controls:
+  // the pair box (Edit1), the state list (Edit2), the private list (Edit3)
+  // and the two options (CheckBox1, CheckBox2). Texts are Windows-1251 bytes.
+  // A write compares byte for byte: equal text changes nothing and raises
+  // nothing; a different text replaces the old one and raises the box's
+  // change event before the write returns.
+  virtual std::string PairText() const = 0;
+  virtual void WritePair(const std::string& text) = 0;
+  virtual void WriteStateList(const std::string& text) = 0;
+  virtual void WritePrivateList(const std::string& text) = 0;
+  virtual bool LowercaseChecked() const = 0;
+  virtual bool NoCommasChecked() const = 0;
 
  private:
   int CycleDepth_ = 0;

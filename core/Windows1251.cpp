@@ -142,6 +142,10 @@ TUtf8Decoded Cp1251FromUtf8(std::string_view utf8) {
   return result;
 }
 
+std::optional<char32_t> DecodeUtf8Char(std::string_view utf8, std::size_t& pos) {
+  return NextUtf8(utf8, pos);
+}
+
 TUtf32Decoded DecodeUtf8(std::string_view utf8) {
   TUtf32Decoded result;
   result.Chars.reserve(utf8.size());

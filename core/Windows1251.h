@@ -40,6 +40,10 @@ struct TUtf32Decoded {
   std::optional<std::size_t> Malformed;  // offset of the first invalid sequence
 };
 
+// One character of strict UTF-8 at `pos`, which it moves past it; nothing for
+// an invalid sequence, `pos` left where it began.
+std::optional<char32_t> DecodeUtf8Char(std::string_view utf8, std::size_t& pos);
+
 // The characters of strict UTF-8, as Cp1251FromUtf8 reads it.
 TUtf32Decoded DecodeUtf8(std::string_view utf8);
 

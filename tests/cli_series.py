@@ -569,7 +569,7 @@ class Completion(unittest.TestCase):
         (["-lne", "w"], "windows-1251"),
         (["-ak", "p"], "private"),
         (["--format", "=", "c"], "csv"),
-        (["--dialect", "=", ""], "standard postgresql sqlite mysql mariadb"),
+        (["--dialect", "=", ""], "standard postgresql sqlite mysql mariadb duckdb"),
         (["-fl", ""], ""),  # l is -f's value
         (["--no-"], "--no-commas --no-header"),
     ]

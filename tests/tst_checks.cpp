@@ -131,6 +131,9 @@ TEST_CASE(series) {
     CHECK_EQ(verdict.Position, c.Position);
     if (c.Kind != None) continue;
     CHECK_EQ(std::string(series.Pair.data(), 2), W(c.Pair));
+    std::string_view text(c.Text);
+    while (text.front() == ' ') text.remove_prefix(1);
+    CHECK_EQ(std::string(series.Letters.data(), 3), W(text.substr(0, text.find('\t'))));
     CHECK(series.Kind == c.Series);
   }
 }
@@ -151,7 +154,8 @@ TEST_CASE(everySeriesBackToItsPair) {
             TSeries series;
             const TVerdict verdict = CheckSeries(entry, TEncoding::Windows1251, series);
             if (verdict.Kind != None || series.Kind != kind ||
-                std::string(series.Pair.data(), 2) != pair) {
+                std::string(series.Pair.data(), 2) != pair ||
+                std::string(series.Letters.data(), 3) != entry) {
               const check::TRow row(entry);
               CHECK_EQ(Name(verdict.Kind), Name(None));
               CHECK_EQ(std::string(series.Pair.data(), 2), pair);

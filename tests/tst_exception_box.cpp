@@ -18,13 +18,13 @@ class TFailingForm1 : public TForm1 {
   int Edit3Writes = 0;
 
  protected:
-  void WriteEdit2(const std::string& text) override {
+  void WriteStateList(const std::string& text) override {
     if (!text.empty()) throw std::runtime_error("Сбой генерации");
-    TForm1::WriteEdit2(text);
+    TForm1::WriteStateList(text);
   }
-  void WriteEdit3(const std::string& text) override {
+  void WritePrivateList(const std::string& text) override {
     ++Edit3Writes;
-    TForm1::WriteEdit3(text);
+    TForm1::WritePrivateList(text);
   }
 };
 

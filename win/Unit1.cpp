@@ -54,11 +54,11 @@ void TForm1::Command(int index, int code) {
 // Closing the main window ends the program; it is never merely hidden.
 void TForm1::Close() { Button3Click(); }
 
-std::string TForm1::Edit1Text() const { return Cp1251FromWide(WindowText(Control(L::Edit1))); }
-bool TForm1::CheckBox1Checked() const {
+std::string TForm1::PairText() const { return Cp1251FromWide(WindowText(Control(L::Edit1))); }
+bool TForm1::LowercaseChecked() const {
   return SendMessageW(Control(L::CheckBox1), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
-bool TForm1::CheckBox2Checked() const {
+bool TForm1::NoCommasChecked() const {
   return SendMessageW(Control(L::CheckBox2), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
@@ -76,7 +76,7 @@ bool TForm1::Write(int box, const std::string& text) {
   return true;
 }
 
-void TForm1::WriteEdit1(const std::string& text) {
+void TForm1::WritePair(const std::string& text) {
   if (!Write(L::Edit1, text)) return;
   // The caret after the prefix, where typing left it.
   const auto end = static_cast<WPARAM>(text.size());
@@ -84,5 +84,5 @@ void TForm1::WriteEdit1(const std::string& text) {
   Edit1Change();
 }
 
-void TForm1::WriteEdit2(const std::string& text) { Write(L::Edit2, text); }
-void TForm1::WriteEdit3(const std::string& text) { Write(L::Edit3, text); }
+void TForm1::WriteStateList(const std::string& text) { Write(L::Edit2, text); }
+void TForm1::WritePrivateList(const std::string& text) { Write(L::Edit3, text); }

@@ -28,12 +28,12 @@ class TForm1 : public TForm, public TSeriesForm {
   void Command(int index, int code) override;
   void Close() override;
 
-  std::string Edit1Text() const override;
-  void WriteEdit1(const std::string& text) override;
-  void WriteEdit2(const std::string& text) override;
-  void WriteEdit3(const std::string& text) override;
-  bool CheckBox1Checked() const override;
-  bool CheckBox2Checked() const override;
+  std::string PairText() const override;
+  void WritePair(const std::string& text) override;
+  void WriteStateList(const std::string& text) override;
+  void WritePrivateList(const std::string& text) override;
+  bool LowercaseChecked() const override;
+  bool NoCommasChecked() const override;
 
  private:
   bool Write(int box, const std::string& text);

@@ -19,13 +19,13 @@ TForm1::TForm1(QWidget* parent) : TForm(TFramePlace{}, parent) {
   LayoutDone();
 }
 
-std::string TForm1::Edit1Text() const { return ToCp1251(Edit1->text()); }
-bool TForm1::CheckBox1Checked() const { return CheckBox1->isChecked(); }
-bool TForm1::CheckBox2Checked() const { return CheckBox2->isChecked(); }
+std::string TForm1::PairText() const { return ToCp1251(Edit1->text()); }
+bool TForm1::LowercaseChecked() const { return CheckBox1->isChecked(); }
+bool TForm1::NoCommasChecked() const { return CheckBox2->isChecked(); }
 
 // The prefix keeps the caret at its end, where typing goes on: put at the start, the
 // next letter typed would go before the pair.
-void TForm1::WriteEdit1(const std::string& text) { Write(Edit1, text, false); }
+void TForm1::WritePair(const std::string& text) { Write(Edit1, text, false); }
 
 // Compared as the logic sees the text, so a character with no Windows-1251 byte is not
 // replaced by '?' when the prefix comes back unchanged. A list written shows from its

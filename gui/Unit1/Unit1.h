@@ -38,12 +38,12 @@ class TForm1 : public TForm, public TSeriesForm, public Ui::TForm1 {
   QString ListsMessage() const;
 
  protected:
-  std::string Edit1Text() const override;
-  void WriteEdit1(const std::string& text) override;
-  void WriteEdit2(const std::string& text) override { Write(Edit2, text, true); }
-  void WriteEdit3(const std::string& text) override { Write(Edit3, text, true); }
-  bool CheckBox1Checked() const override;
-  bool CheckBox2Checked() const override;
+  std::string PairText() const override;
+  void WritePair(const std::string& text) override;
+  void WriteStateList(const std::string& text) override { Write(Edit2, text, true); }
+  void WritePrivateList(const std::string& text) override { Write(Edit3, text, true); }
+  bool LowercaseChecked() const override;
+  bool NoCommasChecked() const override;
 
  private:
   static void Write(QLineEdit* box, const std::string& text, bool fromStart);

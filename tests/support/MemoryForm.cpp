@@ -1,6 +1,6 @@
 #include "tests/support/MemoryForm.h"
 
-void TMemoryForm::WriteEdit1(const std::string& text) {
+void TMemoryForm::WritePair(const std::string& text) {
   if (text == Edit1) return;
   Edit1 = text;
   ++Edit1Changes;

@@ -16,7 +16,7 @@ class TMemoryForm : public TSeriesForm {
 
   // The user's side: a new text of Edit1 raises its change event, as a
   // keystroke or paste does; a click flips a check box and raises its click.
-  void TypeEdit1(const std::string& text) { WriteEdit1(text); }
+  void TypeEdit1(const std::string& text) { WritePair(text); }
   void ClickCheckBox1() {
     CheckBox1 = !CheckBox1;
     CheckBox1Click();
@@ -29,10 +29,10 @@ class TMemoryForm : public TSeriesForm {
   int Edit1Changes = 0;  // change events Edit1 has raised
 
  protected:
-  std::string Edit1Text() const override { return Edit1; }
-  void WriteEdit1(const std::string& text) override;
-  void WriteEdit2(const std::string& text) override { Edit2 = text; }
-  void WriteEdit3(const std::string& text) override { Edit3 = text; }
-  bool CheckBox1Checked() const override { return CheckBox1; }
-  bool CheckBox2Checked() const override { return CheckBox2; }
+  std::string PairText() const override { return Edit1; }
+  void WritePair(const std::string& text) override;
+  void WriteStateList(const std::string& text) override { Edit2 = text; }
+  void WritePrivateList(const std::string& text) override { Edit3 = text; }
+  bool LowercaseChecked() const override { return CheckBox1; }
+  bool NoCommasChecked() const override { return CheckBox2; }
 };

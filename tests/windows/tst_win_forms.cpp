@@ -67,9 +67,9 @@ class TFailingForm1 : public TForm1 {
   using TForm1::TForm1;
 
  protected:
-  void WriteEdit3(const std::string& text) override {
+  void WritePrivateList(const std::string& text) override {
     if (!text.empty()) throw std::runtime_error("Сбой");
-    TForm1::WriteEdit3(text);
+    TForm1::WritePrivateList(text);
   }
 };
 

@@ -20,14 +20,14 @@ class TWebForm : public TSeriesForm {
   bool CheckBox2 = false;
 
  protected:
-  std::string Edit1Text() const override { return Cp1251FromUtf16(Edit1); }
-  void WriteEdit1(const std::string& text) override {
+  std::string PairText() const override { return Cp1251FromUtf16(Edit1); }
+  void WritePair(const std::string& text) override {
     if (Write(Edit1, text)) Edit1Change();
   }
-  void WriteEdit2(const std::string& text) override { Write(Edit2, text); }
-  void WriteEdit3(const std::string& text) override { Write(Edit3, text); }
-  bool CheckBox1Checked() const override { return CheckBox1; }
-  bool CheckBox2Checked() const override { return CheckBox2; }
+  void WriteStateList(const std::string& text) override { Write(Edit2, text); }
+  void WritePrivateList(const std::string& text) override { Write(Edit3, text); }
+  bool LowercaseChecked() const override { return CheckBox1; }
+  bool NoCommasChecked() const override { return CheckBox2; }
 
  private:
   // Compared as the logic sees the text, so a character with no byte is not
