@@ -756,8 +756,12 @@ int main(int argc, char** argv) {
         run.Argument(i + 1, line.Pairs[i]);
     }
   }
-  // An input cut short by an error is not committed: SQL then loads nothing.
-  if (readOk) writer.WriteFooter();
+  // Nothing but rejections: a load that would succeed with an empty table fails instead.
+  const bool noneAccepted =
+      !line.All && !line.CheckSeries && report.Rejected() && run.Accepted() == 0;
+  // An input cut short by an error, or of no pair at all, is not committed: SQL
+  // then loads nothing.
+  if (readOk && !noneAccepted) writer.WriteFooter();
   output.Flush();
   report.Finish(encoding);
   bool failed = !readOk;
@@ -775,8 +779,7 @@ int main(int argc, char** argv) {
   if (failed) return ExitFailed;
   if (line.CheckSeries) return run.NoSeries() != 0 && !line.IgnoreRejected ? ExitRejected : 0;
   if (!report.Rejected()) return 0;
-  // Nothing but rejections: a load that would succeed with an empty table fails instead.
-  if (!line.All && run.Accepted() == 0) {
+  if (noneAccepted) {
     Complain(Tr("every line and argument was rejected: no series written"));
     return ExitRejected;
   }
