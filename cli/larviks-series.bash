@@ -2,7 +2,7 @@
 _larviks_series() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
   local formats="text list csv tsv json sql" encodings="utf-8 windows-1251" kinds="state private"
-  local dialects="standard postgresql sqlite mysql mariadb"
+  local dialects="standard postgresql sqlite mysql mariadb duckdb"
   # bash splits "--format=csv" into "--format", "=" and "csv".
   if [[ $cur == "=" ]]; then
     cur=""

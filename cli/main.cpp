@@ -229,19 +229,19 @@ class TRejectedFile {
   }
   void Write(std::string_view input, std::size_t number, std::string_view reason,
              std::string_view text) {
-    std::string row(input);
-    row.append("\t").append(std::to_string(number)).append("\t");
-    for (const std::string_view field : {reason, text}) {
+    const auto escaped = [](std::string_view field) {
+      std::string out;
       for (const char c : field) {
         constexpr std::string_view Escaped = "\\\t\r\n", Letters = "\\trn";
         if (const std::size_t at = Escaped.find(c); at != std::string_view::npos)
-          row.append(1, '\\').append(1, Letters[at]);
+          out.append(1, '\\').append(1, Letters[at]);
         else
-          row += c;
+          out += c;
       }
-      row += field.data() == reason.data() ? '\t' : '\n';
-    }
-    Output_->Write(row);
+      return out;
+    };
+    Output_->Write(std::string(input) + "\t" + std::to_string(number) + "\t" + escaped(reason) +
+                   "\t" + escaped(text) + "\n");
   }
   // Writes out the rows; the errno of a failed write, or 0.
   int Close() {
@@ -753,8 +753,12 @@ int main(int argc, char** argv) {
         run.Argument(i + 1, line.Pairs[i]);
     }
   }
-  // An input cut short by an error is not committed: SQL then loads nothing.
-  if (readOk) writer.WriteFooter();
+  // Nothing but rejections: a load that would succeed with an empty table fails instead.
+  const bool noneAccepted =
+      !line.All && !line.CheckSeries && report.Rejected() && run.Accepted() == 0;
+  // An input cut short by an error, or of no pair at all, is not committed: SQL
+  // then loads nothing.
+  if (readOk && !noneAccepted) writer.WriteFooter();
   output.Flush();
   report.Finish(encoding);
   bool failed = !readOk;
@@ -772,8 +776,7 @@ int main(int argc, char** argv) {
   if (failed) return ExitFailed;
   if (line.CheckSeries) return run.NoSeries() != 0 && !line.IgnoreRejected ? ExitRejected : 0;
   if (!report.Rejected()) return 0;
-  // Nothing but rejections: a load that would succeed with an empty table fails instead.
-  if (!line.All && run.Accepted() == 0) {
+  if (noneAccepted) {
     Complain(Tr("every line and argument was rejected: no series written"));
     return ExitRejected;
   }

@@ -210,6 +210,14 @@ class PostgreSQL(unittest.TestCase):
         self.assertIn(b"exit code 1", p.stderr)
         self.psql(["-c", copy.format(program, "--ignore-rejected ", pairs)])
         self.assertEqual(self.rows("loaded"), self.expected(["МО", "ЛА"]))
+        # A UTF-8 file read as Windows-1251 gives no pair at all: COPY fails, option or not,
+        # and loads nothing.
+        with open(pairs, "wb") as f:
+            f.write("МО\r\nЛА\r\n".encode())
+        self.psql(["-c", "TRUNCATE loaded"])
+        p = self.psql(["-c", copy.format(program, "--ignore-rejected ", pairs)], check=False)
+        self.assertIn(b"exit code 1", p.stderr)
+        self.assertEqual(self.rows("loaded"), [])
 
 
 if __name__ == "__main__":

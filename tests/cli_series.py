@@ -510,6 +510,14 @@ class Formats(unittest.TestCase):
             with self.subTest(dialect):
                 self.assertEqual(run(["-f", "sql", "--dia", dialect, "МО"])[1].decode().split("\n")[0], first)
 
+    def test_no_pair_no_commit(self):
+        """Every line rejected: the transaction is left open, so that nothing loads."""
+        code, sql, _ = run(["-f", "sql", "--ignore-rejected"], "MO\n")
+        self.assertEqual(code, 1)
+        self.assertTrue(sql.startswith(b"BEGIN;"))
+        self.assertNotIn(b"COMMIT", sql)
+        self.assertIn(b"COMMIT", run(["-f", "sql", "--ignore-rejected"], "MO\nМО\n")[1])
+
     def test_empty_csv_field_quoted(self):
         """A pair without a letter has an empty prefix: quoted, so that no database reads NULL."""
         _, out, _ = run(["--any-pair", "-f", "csv", "--no-header", "12", "%_"])
@@ -569,7 +577,7 @@ class Completion(unittest.TestCase):
         (["-lne", "w"], "windows-1251"),
         (["-ak", "p"], "private"),
         (["--format", "=", "c"], "csv"),
-        (["--dialect", "=", ""], "standard postgresql sqlite mysql mariadb"),
+        (["--dialect", "=", ""], "standard postgresql sqlite mysql mariadb duckdb"),
         (["-fl", ""], ""),  # l is -f's value
         (["--no-"], "--no-commas --no-header"),
     ]

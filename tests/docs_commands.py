@@ -57,8 +57,10 @@ RULES = [
     (r".*", r"^scripts/install-deps \w+$", RUN, ""),
     (r".*", r"^cmake --preset windows( && cmake --build --preset windows)?$", SLOW_RUN, "a build of its own"),
     (r".*", r"^(cmake --build|ctest) --preset windows$", SLOW_RUN, "after the windows configure"),
-    (r".*", r"^/usr/lib/wine/wine64 build/windows/win/larviks\.exe\b", NOT_RUN,
-     "starts the window; e2e_larviks_exe runs it under wine"),
+    (r".*", r"^scripts/try-windows\b", NOT_RUN,
+     "starts a window under wine; the tests' prefix gets its font mapping (win/wine-fonts.reg)"),
+    ("docs/windows.md", r"^cmake --preset windows -DLARVIKS_SIGN_CERT=", NOT_RUN,
+     "a publisher's files; windows_signing configures it with a throw-away certificate"),
     ("README.md", r"^cmake --preset default -DLARVIKS_SITE_NAME=", RUN, ""),
     ("docs/window.md", r"^tests/placement_larviks\.sh ", ELSEWHERE, "placement_xfwm4", None),
     ("docs/windows.md", r"^(larviks-series\.exe|type |larviks-1\.2-setup\.exe|\"C:)", NOT_RUN,
@@ -159,6 +161,10 @@ class DocsCommands(unittest.TestCase):
         self.env = dict(os.environ, HOME=self.home, LC_ALL="C.UTF-8",
                         PATH=os.path.join(BUILD, "cli") + os.pathsep + os.environ["PATH"])
         self.env.pop("LANGUAGE", None)
+        # The slow commands run the test suites, which hold this test too: a run inside
+        # a slow run leaves them to the outer one.
+        self.slow = SLOW and "LARVIKS_DOCS_COMMANDS_SLOW" not in os.environ
+        self.env["LARVIKS_DOCS_COMMANDS_SLOW"] = "1"
 
     def run_command(self, document, command, shown, folder):
         result = subprocess.run(["sh", "-c", command], cwd=folder, env=self.env,
@@ -194,7 +200,7 @@ class DocsCommands(unittest.TestCase):
                             self.settings_in_cache(text)
                         ran.append(text)
                     elif action == SLOW_RUN:
-                        if SLOW:
+                        if self.slow:
                             self.run_command(document, text, shown, self.checkout)
                         slow.append(text)
                     elif action == ELSEWHERE:
@@ -205,7 +211,7 @@ class DocsCommands(unittest.TestCase):
                         elsewhere.append(f"{text}  ({rule[3]})")
         self.assertEqual(unknown, [], "commands no rule of tests/docs_commands.py knows: "
                                       "run them, or say why not")
-        print(f"ran {len(ran)}; {len(slow)} slow ({'ran' if SLOW else 'left out: --slow'}); "
+        print(f"ran {len(ran)}; {len(slow)} slow ({'ran' if self.slow else 'left out: --slow'}); "
               f"{len(elsewhere)} run by other tests")
 
     def settings_in_cache(self, command):

@@ -54,7 +54,8 @@ export function startServer(dir, port = 0, headers = {}) {
       ...headers,
     });
     if (request.method === 'HEAD') response.end();
-    else createReadStream(file).pipe(response);
+    // A file gone between its check and its reading ends that answer only.
+    else createReadStream(file).on('error', () => response.destroy()).pipe(response);
   });
   return new Promise((resolvePromise, reject) => {
     server.once('error', reject);

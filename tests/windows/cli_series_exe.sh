@@ -72,6 +72,11 @@ same "$work/empty" --help
 same "$work/empty" --version
 same "$work/empty" -f xml
 
+# Every rejected line into a file (the path as Windows reads it, on wine's drive Z:).
+"$linux" -e windows-1251 --rejected="$work/linux.tsv" <"$work/bytes" >/dev/null 2>&1 || true
+"$WINE" "$exe" -e windows-1251 --rejected="$work/exe.tsv" <"$work/bytes" >/dev/null 2>&1 || true
+cmp -s "$work/linux.tsv" "$work/exe.tsv" || fail "the rejected lines' files differ"
+
 # Russian messages and help from the catalogue compiled in, as gettext gives
 # them on Linux; plural forms and the thousands separator included.
 russian() {

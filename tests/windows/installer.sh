@@ -87,6 +87,8 @@ within sh -c "! xdotool search --onlyvisible --name '^Ларвикс $version_pa
 "$WINE" "$made\\uninstall.exe" /S >>"$work/wine.log" 2>&1 || fail "the uninstall from $made failed"
 for _ in $(seq 400); do [ -e "$made_dir" ] || break; sleep 0.05; done
 [ -e "$made_dir" ] && fail "left after uninstalling from $made: $(cd "$made_dir" && find .)"
+# Its entry goes last: then the uninstaller is done, and cannot take the next install's.
+within sh -c "! '$WINE' reg query '$key' >/dev/null 2>&1" || fail "the Apps & features entry is left"
 
 "$WINE" "$setup" /S >>"$work/wine.log" 2>&1 || fail "the silent install failed"
 installed=$(cd "$dir" && find . -type f | sed 's|^\./||' | sort)
@@ -119,9 +121,10 @@ expect_exit "the installed program"
 # The uninstaller runs from a copy of itself, which removes the folder at last.
 "$WINE" 'C:\Program Files\Larviks\uninstall.exe' /S >>"$work/wine.log" 2>&1 ||
   fail "the silent uninstall failed"
-for _ in $(seq 400); do [ -e "$dir" ] || break; sleep 0.05; done
+# The copy goes on after the first ends: the folder, then the entries, go.
+for _ in $(seq 400); do [ -e "$dir" ] || [ -e "$link" ] || break; sleep 0.05; done
 [ -e "$dir" ] && fail "left after uninstalling: $(cd "$dir" && find . -type f)"
 [ -e "$WINEPREFIX/drive_c/Program Files" ] || fail "the uninstaller removed Program Files"
 [ -e "$link" ] && fail "the Start-menu entry is left after uninstalling"
-"$WINE" reg query "$key" >"$work/reg" 2>&1 && fail "the Apps & features entry is left"
+within sh -c "! '$WINE' reg query '$key' >/dev/null 2>&1" || fail "the Apps & features entry is left"
 echo "installer: all checks passed (pages in $shots)"

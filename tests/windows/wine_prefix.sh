@@ -23,15 +23,13 @@ case "$1" in
     cat >"$settings" <<'EOS'
 REGEDIT4
 
-[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
-"MS Sans Serif"="Nimbus Sans"
-"Times New Roman"="Liberation Serif"
-
 [HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\AeDebug]
 "Debugger"=""
 "Auto"="0"
 EOS
     env -u DISPLAY "$WINE" regedit "$settings" >/dev/null 2>&1
+    # The fonts, as scripts/try-windows maps them.
+    env -u DISPLAY "$WINE" regedit "$(dirname "$0")/../../win/wine-fonts.reg" >/dev/null 2>&1
     "$WINESERVER" -w
     [ -f "$WINEPREFIX/system.reg" ] || { echo "no prefix made in $WINEPREFIX" >&2; exit 1; }
     grep -q '"MS Sans Serif"="Nimbus Sans"' "$WINEPREFIX/user.reg" ||
