@@ -369,10 +369,21 @@ void Place(QWidget* form, const TFramePlace& place, const std::function<void()>&
     a.FrameAfter = after;
     return a;
   };
-  const TPlacementAxis across = axis(whole.x(), whole.width(), room.x(), room.width(),
-                                     form->width(), frame.left(), frame.right(), origin.x());
-  const TPlacementAxis down = axis(whole.y(), whole.height(), room.y(), room.height(),
-                                   form->height(), frame.top(), frame.bottom(), origin.y());
+  TPlacementAxis across = axis(whole.x(), whole.width(), room.x(), room.width(), form->width(),
+                               frame.left(), frame.right(), origin.x());
+  TPlacementAxis down = axis(whole.y(), whole.height(), room.y(), room.height(), form->height(),
+                             frame.top(), frame.bottom(), origin.y());
+  if (place.Fit) {
+    // A manager may draw a wider border than it said before mapping (icewm), or say
+    // nothing of it (fluxbox): a form that narrows leaves room for a few pixels more.
+    constexpr int BorderAllowance = 5;
+    TPlacementAxis allowing = across;
+    allowing.FrameBefore = std::max(across.FrameBefore, BorderAllowance);
+    allowing.FrameAfter = std::max(across.FrameAfter, BorderAllowance);
+    place.Fit(QSize(ClientRoom(allowing), ClientRoom(down)));
+    across.ClientLength = int(std::lround(form->width() * ratio));
+    down.ClientLength = int(std::lround(form->height() * ratio));
+  }
   const TAxisPlace x = place.Centred ? CentreOnAxis(across) : KeepOnAxis(across, place.Place.x());
   const TAxisPlace y = place.Centred ? CentreOnAxis(down) : KeepOnAxis(down, place.Place.y());
   form->setGeometry(QRect(QPoint(x.ClientStart, y.ClientStart), form->size()));
@@ -406,7 +417,7 @@ void RequestFrame([[maybe_unused]] QWidget* form) {
 #endif
 }
 
-void ShowPlaced(QWidget* form, TFramePlace place, std::function<void()> show) {
+void ShowPlaced(QWidget* form, const TFramePlace& place, std::function<void()> show) {
 #ifdef LARVIKS_X11
   TFrameWatch* watch = TFrameWatch::Get();
   if (TFrameQuery* query = watch ? watch->Find(form) : nullptr; query && query->Asked) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QSize>
 #include <functional>
 
 class QWidget;
@@ -15,6 +16,9 @@ struct TFramePlace {
   // Centred on the screen, or with its top-left corner at `Place` (logical pixels).
   bool Centred = true;
   QPoint Place;
+  // Told, before the frame is placed, the largest client area (logical pixels) whose
+  // frame fits the available area, for a form to shrink to where it is too big.
+  std::function<void(QSize)> Fit;
 };
 
 // Asks the window manager what frame it will put around `form`, and returns at
@@ -28,7 +32,7 @@ void RequestFrame(QWidget* form);
 // Until the window manager has read the request, the showing waits for it in the
 // event loop, never on the GUI thread; a manager that has read it and not answered
 // (fluxbox) is told through the window's gravity where the frame goes.
-void ShowPlaced(QWidget* form, TFramePlace place, std::function<void()> show);
+void ShowPlaced(QWidget* form, const TFramePlace& place, std::function<void()> show);
 
 // Forgets a first showing that is still waiting: the form was hidden meanwhile.
 void CancelShowing(QWidget* form);

@@ -3,8 +3,13 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QWindow>
+#include <algorithm>
+#include <utility>
+
+#include "gui/Style.h"
 
 namespace {
 
@@ -16,11 +21,67 @@ QAccessibleInterface* FormInterface(const QString& className, QObject* object) {
   return nullptr;
 }
 
+// Kept between a control and what it must not reach as the form narrows.
+constexpr int Clearance = 8;
+
+bool Among(const std::vector<QWidget*>& widgets, const QObject* object) {
+  return std::find(widgets.begin(), widgets.end(), object) != widgets.end();
+}
+
+int RightOf(const QWidget* w) { return w->x() + w->width(); }
+
+// The narrowest a frame or box may become: a frame's caption stays whole, with a
+// little of its line after it.
+int Narrowest(const QWidget* w) {
+  if (const auto* box = qobject_cast<const QGroupBox*>(w); box && !box->title().isEmpty())
+    return GroupBoxCaption(box).right() + 1 + 2;
+  return w->minimumSizeHint().width();
+}
+
 }  // namespace
 
-TForm::TForm(TFramePlace firstPlace, QWidget* parent) : QWidget(parent), FirstPlace_(firstPlace) {
+TForm::TForm(TFramePlace firstPlace, QWidget* parent)
+    : QWidget(parent), FirstPlace_(std::move(firstPlace)) {
   static const bool accessible = (QAccessible::installFactory(FormInterface), true);
   (void)accessible;
+  FirstPlace_.Fit = [this](QSize room) { FitTo(room); };
+}
+
+void TForm::FollowRightEdge(std::vector<QWidget*> narrowing, std::vector<QWidget*> moving) {
+  Narrowing_ = std::move(narrowing);
+  Moving_ = std::move(moving);
+}
+
+// Labels, buttons and check boxes stay whole: a frame narrows no further than its
+// caption needs and than the controls that stay inside it allow, and a control that
+// moves stops short of those beside it. The lists are one-line boxes that scroll.
+void TForm::FitTo(QSize room) {
+  int most = width() - room.width();
+  if (most <= 0 || (Narrowing_.empty() && Moving_.empty())) return;
+  const auto staying = [this](const QObject* object) -> const QWidget* {
+    const auto* w = qobject_cast<const QWidget*>(object);
+    return w && !w->isWindow() && !Among(Narrowing_, w) && !Among(Moving_, w) ? w : nullptr;
+  };
+  for (const QWidget* frame : Narrowing_) {
+    most = std::min(most, frame->width() - Narrowest(frame));
+    for (const QObject* child : frame->children())
+      if (const QWidget* inside = staying(child))
+        most = std::min(most, frame->width() - Clearance - RightOf(inside));
+  }
+  for (const QWidget* mover : Moving_) {
+    most = std::min(most, mover->x() - Clearance);
+    for (const QObject* sibling : mover->parentWidget()->children()) {
+      const QWidget* beside = staying(sibling);
+      if (!beside || beside->y() >= mover->y() + mover->height() ||
+          mover->y() >= beside->y() + beside->height() || RightOf(beside) > mover->x())
+        continue;
+      most = std::min(most, mover->x() - Clearance - RightOf(beside));
+    }
+  }
+  if (most <= 0) return;
+  for (QWidget* frame : Narrowing_) frame->resize(frame->width() - most, frame->height());
+  for (QWidget* mover : Moving_) mover->move(mover->x() - most, mover->y());
+  setFixedSize(width() - most, height());
 }
 
 void TForm::LayoutDone() {

@@ -59,6 +59,21 @@ TAxisPlace Settle(const TPlacementAxis& axis, double ideal, TAnchor unmoved) {
 
 }  // namespace
 
+// The frame starts where a logical client position puts it, perhaps a device pixel
+// or so into the room: the room left after the first such start is the client's.
+int ClientRoom(const TPlacementAxis& axis) {
+  const double ratio = Scale(axis);
+  int client =
+      axis.Origin + int(std::floor((axis.RoomStart + axis.FrameBefore - axis.Origin) / ratio)) - 2;
+  while (DevicePixel(axis, client) - axis.FrameBefore < axis.RoomStart) ++client;
+  const int start = DevicePixel(axis, client) - axis.FrameBefore;
+  const int device = axis.RoomStart + axis.RoomLength - start - axis.FrameBefore - axis.FrameAfter;
+  if (device <= 0) return 0;
+  int logical = int(std::floor(device / ratio)) + 1;
+  while (logical > 0 && std::lround(logical * ratio) > device) --logical;
+  return logical;
+}
+
 TAxisPlace CentreOnAxis(const TPlacementAxis& axis) {
   const int outer = axis.ClientLength + axis.FrameBefore + axis.FrameAfter;
   return Settle(axis, axis.WholeStart + (axis.WholeLength - outer) / 2.0, TAnchor::Centred);

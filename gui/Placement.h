@@ -36,6 +36,9 @@ struct TAxisPlace {
 // The device pixel at which the logical coordinate `logical` lies.
 int DevicePixel(const TPlacementAxis& axis, int logical);
 
+// The longest client area, in logical pixels, whose frame fits the available area.
+int ClientRoom(const TPlacementAxis& axis);
+
 // The frame centred on the whole screen, moved into the available area as far as it
 // fits there; a frame too long for it starts at its start. The centre is within one
 // device pixel of the screen's where the rounding to logical pixels allows no better.

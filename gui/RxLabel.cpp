@@ -3,15 +3,20 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
+#include "gui/Style.h"
+
 namespace {
 
 constexpr int ShadowSize = 1;
+// Text against its background, as WCAG asks of normal text.
+constexpr double TextContrast = 4.5;
 
 // What a screen reader is told of a label: its caption once (the shadow is no
 // text), and for a link its address and an action that clicks it.
@@ -109,13 +114,28 @@ void TRxLabel::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
+// The layout's colour (a link's blue) where it reads on the window's face; on a dark
+// or high-contrast face, where it does not, a link takes the palette's link colour and
+// a label the palette's text colour. The shadow is a highlight above dark text on a
+// light face; on a dark face it would smear the text, and is left out.
 void TRxLabel::paintEvent(QPaintEvent*) {
   // No background of its own: the label shows what lies behind it.
   QPainter painter(this);
+  const QColor face = palette().color(QPalette::Window);
+  QColor text = palette().color(QPalette::WindowText);
+  if (ContrastRatio(text, face) < TextContrast) {
+    const QPalette& system = QGuiApplication::palette();
+    const QColor link = system.color(QPalette::Link);
+    text = IsLink() && ContrastRatio(link, face) >= TextContrast
+               ? link
+               : Contrasting(system.color(QPalette::WindowText), face, TextContrast);
+  }
   const int baseline = ShadowSize + QFontMetrics(font()).ascent();
-  painter.setPen(palette().color(QPalette::Light));
-  painter.drawText(0, baseline - ShadowSize, Text_);
-  painter.setPen(palette().color(QPalette::WindowText));
+  if (text.lightnessF() < face.lightnessF()) {
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawText(0, baseline - ShadowSize, Text_);
+  }
+  painter.setPen(text);
   painter.drawText(ShadowSize, baseline, Text_);
   if (hasFocus()) {
     QStyleOptionFocusRect focus;

@@ -2,13 +2,101 @@
 
 #include <QGroupBox>
 #include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <cmath>
 #include <utility>
+
+QRect GroupBoxCaption(const QGroupBox* box) {
+  if (box->title().isEmpty()) return {};
+  QStyleOptionGroupBox caption;
+  caption.initFrom(box);
+  caption.text = box->title();
+  caption.textAlignment = box->alignment();
+  caption.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  return box->style()->subControlRect(QStyle::CC_GroupBox, &caption, QStyle::SC_GroupBoxLabel, box);
+}
+
+namespace {
+
+double Luminance(const QColor& colour) {
+  const auto linear = [](double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  const QColor rgb = colour.toRgb();
+  return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
+// Non-text parts of a control against what lies around them.
+constexpr double PartContrast = 3.0;
+
+QColor FocusColour(const QPalette& palette) {
+  return Contrasting(palette.color(QPalette::Highlight), palette.color(QPalette::Window),
+                     PartContrast);
+}
+
+QColor BorderColour(const QPalette& palette) {
+  return Contrasting(palette.color(QPalette::Dark), palette.color(QPalette::Window), PartContrast);
+}
+
+}  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor Contrasting(const QColor& preferred, const QColor& background, double ratio) {
+  if (ContrastRatio(preferred, background) >= ratio) return preferred;
+  const QColor extreme =
+      ContrastRatio(Qt::black, background) >= ContrastRatio(Qt::white, background)
+          ? QColor(Qt::black)
+          : QColor(Qt::white);
+  // Mixed in whole steps of the channels, so that what is drawn is what was measured.
+  const QColor from = preferred.toRgb();
+  const auto mix = [](int a, int b, double t) { return a + int(std::lround((b - a) * t)); };
+  for (int step = 1; step <= 20; ++step) {
+    const double t = step / 20.0;
+    const QColor mixed(mix(from.red(), extreme.red(), t), mix(from.green(), extreme.green(), t),
+                       mix(from.blue(), extreme.blue(), t));
+    if (ContrastRatio(mixed, background) >= ratio) return mixed;
+  }
+  return extreme;
+}
 
 TFormStyle::TFormStyle(const QString& base) : QProxyStyle(base) {}
 
 void TFormStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                QPainter* painter, const QWidget* widget) const {
+  switch (element) {
+    case PE_IndicatorCheckBox:
+      DrawCheckBox(option, painter);
+      return;
+    case PE_FrameLineEdit: {
+      // A square border, two pixels of the focus colour while the box has the focus.
+      const bool focused = option->state & State_HasFocus;
+      painter->save();
+      painter->setRenderHint(QPainter::Antialiasing, false);
+      painter->setBrush(Qt::NoBrush);
+      painter->setPen(focused ? FocusColour(option->palette) : BorderColour(option->palette));
+      const QRect outer = option->rect.adjusted(0, 0, -1, -1);
+      painter->drawRect(outer);
+      if (focused) painter->drawRect(outer.adjusted(1, 1, -1, -1));
+      painter->restore();
+      return;
+    }
+    case PE_FrameFocusRect:
+      painter->save();
+      painter->setRenderHint(QPainter::Antialiasing, false);
+      painter->setBrush(Qt::NoBrush);
+      painter->setPen(FocusColour(option->palette));
+      painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+      painter->restore();
+      return;
+    default:
+      break;
+  }
   const auto* box = qobject_cast<const QGroupBox*>(widget);
   if (element != PE_FrameGroupBox || !box) {
     QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -20,12 +108,7 @@ void TFormStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
   const int top = option->fontMetrics.height() / 2 - 1;
   int gapStart = 0, gapEnd = -1;
   if (!box->title().isEmpty()) {
-    QStyleOptionGroupBox caption;
-    caption.initFrom(box);
-    caption.text = box->title();
-    caption.textAlignment = box->alignment();
-    caption.subControls = SC_GroupBoxFrame | SC_GroupBoxLabel;
-    const QRect label = subControlRect(CC_GroupBox, &caption, SC_GroupBoxLabel, box);
+    const QRect label = GroupBoxCaption(box);
     gapStart = label.left();
     gapEnd = label.right();
   }
@@ -44,6 +127,36 @@ void TFormStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
     painter->drawLine(rect.topLeft(), rect.bottomLeft());
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
     painter->drawLine(rect.topRight(), rect.bottomRight());
+  }
+  painter->restore();
+}
+
+// A square on the box's face colour, its border and its tick standing out from
+// the window and the face.
+void TFormStyle::DrawCheckBox(const QStyleOption* option, QPainter* painter) const {
+  const QPalette& palette = option->palette;
+  const bool enabled = option->state & State_Enabled;
+  const QColor face = palette.color(enabled ? QPalette::Base : QPalette::Window);
+  const QRect square = option->rect.adjusted(0, 0, -1, -1);
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing, false);
+  painter->setPen(BorderColour(palette));
+  painter->setBrush(face);
+  painter->drawRect(square);
+  const QColor mark = Contrasting(palette.color(QPalette::Text), face, PartContrast);
+  const QRectF inside = QRectF(square).adjusted(3, 3, -2, -2);
+  if (option->state & State_NoChange) {
+    painter->fillRect(inside.adjusted(0, inside.height() / 3, 0, -inside.height() / 3), mark);
+  } else if (option->state & State_On) {
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    QPainterPath tick;
+    tick.moveTo(inside.left(), inside.center().y());
+    tick.lineTo(inside.left() + inside.width() * 0.4, inside.bottom());
+    tick.lineTo(inside.right(), inside.top());
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(
+        QPen(mark, std::max(1.5, inside.width() / 5), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->drawPath(tick);
   }
   painter->restore();
 }

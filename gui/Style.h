@@ -1,10 +1,25 @@
 // The toolkit's style with the forms' group boxes framed as Windows frames them:
-// an etched line, dark with a light one beside it, drawn from the palette. Fusion
+// an etched line, dark with a light one beside it, drawn from the palette; and
+// check boxes, edit boxes' borders and focus frames that stand out from the window
+// by at least 3:1 in any palette, light, dark or high-contrast. Fusion
 // draws its own frame from a picture, and reading that picture loads every image
 // plugin Qt has (a tenth of the time to the main window's first frame).
 #pragma once
 
+#include <QColor>
 #include <QProxyStyle>
+#include <QRect>
+
+class QGroupBox;
+
+// Where a group box's caption stands in it, as its style places it; none without one.
+QRect GroupBoxCaption(const QGroupBox* box);
+
+// The contrast ratio of two colours as WCAG defines it, from 1 to 21.
+double ContrastRatio(const QColor& a, const QColor& b);
+// `preferred` where it reaches `ratio` against `background`; otherwise moved toward
+// black or white, whichever stands out more there, until it does.
+QColor Contrasting(const QColor& preferred, const QColor& background, double ratio);
 
 class TFormStyle : public QProxyStyle {
   Q_OBJECT
@@ -15,4 +30,7 @@ class TFormStyle : public QProxyStyle {
 
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
+
+ private:
+  void DrawCheckBox(const QStyleOption* option, QPainter* painter) const;
 };

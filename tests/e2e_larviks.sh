@@ -356,17 +356,19 @@ within viewable "$about" || fail "the About button did not bring back a minimise
 within active "$about" || fail "the About window came back inactive"
 exit_by_alt_x
 
-# At twice the scale the main window is wider than the screen: its frame starts on it,
-# and the About window is moved in from its place as far as needed.
+# At twice the scale the main window is wider than the screen: it narrows to fit, its
+# frame inside the work area, and the About window is moved in from its place as far
+# as needed.
 QT_SCALE_FACTOR=2 "$larviks" >"$work/scaled.log" 2>&1 &
 pid=$!
 main=$(wait_window "$title_pattern") || fail "the main window never showed at 2x"
 within framed "$main" || fail "$mode never gave the main window a frame at 2x"
 # shellcheck disable=SC2046
-set -- $(frame_of "$main")
-[ "$3" -gt "$screen_width" ] || fail "at 2x the window ($3 wide) fits the screen: no test"
-[ "$1" -ge 0 ] && [ "$2" -ge 0 ] && [ "$1" -le 1 ] ||
-  fail "at 2x the main window's frame ($1, $2) does not start on the screen's left edge"
+set -- $(client_of "$main")
+[ "$3" -lt 1864 ] || fail "at 2x the window is $3 wide, as wide as designed"
+# shellcheck disable=SC2046
+inside $(frame_of "$main") ||
+  fail "at 2x the main window's frame $(frame_of "$main") leaves the ${room_right}x$room_bottom work area"
 show_about
 about=$(wait_window "$about_pattern") || fail "Alt+п did not show the About window at 2x"
 within framed "$about" || fail "$mode never gave the About window a frame at 2x"

@@ -22,6 +22,8 @@
 #include "core/Series.h"
 #include "gui/Announcer.h"
 #include "gui/Image.h"
+#include "gui/RxLabel.h"
+#include "gui/Style.h"
 #include "tests/support/FinalStates.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/TestText.h"
@@ -96,6 +98,7 @@ class TestForm1 : public QObject {
   void screenReadersReadNamesAndRoles();
   void screenReadersReadEveryOffset();
   void screenReadersHearTheListsChange();
+  void partsStandOutInEveryPalette();
   void mnemonicsAndEnter();
   void aboutShowsOneWindow();
   void exitCodes_data();
@@ -168,16 +171,34 @@ void TestForm1::groupBoxesFramedFromThePalette() {
 
 void TestForm1::startsEmptyCentredAndFixed() {
   QCOMPARE(Form1->windowTitle(), U("Ларвикс " LARVIKS_VERSION));
-  QCOMPARE(Form1->size(), QSize(932, 252));
   QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
   QVERIFY(!(Form1->windowFlags() & Qt::WindowMaximizeButtonHint));
   QVERIFY(Form1->windowFlags() & Qt::WindowMinimizeButtonHint);
-  // The frame is centred where it fits the screen; where it does not (this
-  // screen is 800 wide), its top-left corner stays in the available area.
+  // The designed size where it fits the screen; where it does not (Qt's offscreen
+  // screen is 800 wide), narrowed to fit, the lists and their frames narrower, the
+  // buttons moved, every control whole inside its parent.
   const QRect frame = Form1->frameGeometry();
   QVERIFY(frame.size() != Form1->size());
   const QRect screen = Form1->screen()->geometry();
   const QRect room = Form1->screen()->availableGeometry();
+  QCOMPARE(Form1->height(), 252);
+  if (932 + frame.width() - Form1->width() <= room.width()) {
+    QCOMPARE(Form1->size(), QSize(932, 252));
+  } else {
+    QVERIFY(Form1->width() < 932);
+    QVERIFY(frame.width() <= room.width());
+    QCOMPARE(Form1->Button3->size(), QSize(143, 25));
+    QCOMPARE(Form1->Button3->x() - Form1->Button2->x(), 740 - 592);
+    QCOMPARE(Form1->Edit2->width(), Form1->Edit3->width());
+    for (QWidget* control : Form1->findChildren<QWidget*>()) {
+      if (control->isWindow() || !control->isVisible() || control->parentWidget()->isWindow())
+        continue;
+      QVERIFY2(control->parentWidget()->rect().contains(control->geometry()),
+               qPrintable(control->objectName()));
+    }
+  }
+  // The frame is centred where it fits the screen; where it does not, its top-left
+  // corner stays in the available area.
   auto placed = [](int start, int length, int screenStart, int screenLength, int roomStart,
                    int roomLength) {
     if (length > roomLength) return start == roomStart;
@@ -665,6 +686,77 @@ void TestForm1::screenReadersHearTheListsChange() {
     }
   }
   QVERIFY(announcer->size().isEmpty());
+}
+
+// Measured on the drawn controls, in the normal palette and in a black high-contrast
+// one: check-box squares, box borders and focus frames stand out from the window by
+// 3:1; the About window's links read at 4.5:1, in the layout's blue where it reads and
+// in the palette's link colour where it does not, with their shadow only on a light face.
+void TestForm1::partsStandOutInEveryPalette() {
+  const QPalette normal = QApplication::palette();
+  QPalette black;
+  for (const auto& [role, colour] : {std::pair{QPalette::Window, QColor(Qt::black)},
+                                     {QPalette::WindowText, QColor(Qt::white)},
+                                     {QPalette::Base, QColor(Qt::black)},
+                                     {QPalette::Text, QColor(Qt::white)},
+                                     {QPalette::Button, QColor(Qt::black)},
+                                     {QPalette::ButtonText, QColor(Qt::white)},
+                                     {QPalette::Light, QColor(Qt::white)},
+                                     {QPalette::Mid, QColor(0x40, 0x40, 0x40)},
+                                     {QPalette::Dark, QColor(0x30, 0x30, 0x30)},
+                                     {QPalette::Highlight, QColor(0x1a, 0x3b, 0x6f)},
+                                     {QPalette::Link, QColor(Qt::yellow)}})
+    black.setColor(role, colour);
+  Type(Form1->Edit1, U("мо"));
+  Form1->Button2->click();
+  QVERIFY(QTest::qWaitForWindowExposed(Form2));
+  for (const bool isNormal : {true, false}) {
+    const QPalette& palette = isNormal ? normal : black;
+    QApplication::setPalette(palette);
+    QCoreApplication::processEvents();
+    const QColor window = palette.color(QPalette::Window);
+    const auto standsOut = [&](const QImage& image, QPoint at, double ratio, const char* what) {
+      const double measured = ContrastRatio(image.pixelColor(at), window);
+      QVERIFY2(measured >= ratio, qPrintable(QStringLiteral("%1 on %2: %3:1")
+                                                 .arg(QLatin1String(what), window.name())
+                                                 .arg(measured, 0, 'f', 2)));
+    };
+    QVERIFY(Activate(Form1));
+    Form1->CheckBox1->setFocus(Qt::TabFocusReason);
+    QStyleOptionButton option;
+    option.initFrom(Form1->CheckBox1);
+    option.text = Form1->CheckBox1->text();
+    const QStyle* style = Form1->CheckBox1->style();
+    const QRect square =
+        style->subElementRect(QStyle::SE_CheckBoxIndicator, &option, Form1->CheckBox1);
+    const QRect focus =
+        style->subElementRect(QStyle::SE_CheckBoxFocusRect, &option, Form1->CheckBox1);
+    const QImage box = Form1->CheckBox1->grab().toImage();
+    standsOut(box, QPoint(square.left(), square.center().y()), 3, "check box square");
+    standsOut(box, QPoint(focus.left(), focus.center().y()), 3, "check box focus frame");
+    const QImage list = Form1->Edit2->grab().toImage();
+    standsOut(list, QPoint(0, list.height() / 2), 3, "list border");
+    Form1->Edit1->setFocus();
+    const QImage prefix = Form1->Edit1->grab().toImage();
+    standsOut(prefix, QPoint(0, prefix.height() / 2), 3, "focused box border");
+    standsOut(prefix, QPoint(1, prefix.height() / 2), 3, "focused box border");
+
+    const QImage link = Form2->RxLabel7->grab().toImage();
+    double best = 1;
+    bool blue = false, shadow = false;
+    for (int y = 0; y < link.height(); ++y) {
+      for (int x = 0; x < link.width(); ++x) {
+        const QColor pixel = link.pixelColor(x, y);
+        best = std::max(best, ContrastRatio(pixel, window));
+        blue = blue || pixel == QColor(0, 0, 255);
+        shadow = shadow || pixel == palette.color(QPalette::Light);
+      }
+    }
+    QVERIFY2(best >= 4.5, qPrintable(QString::number(best)));
+    QCOMPARE(blue, isNormal);
+    QCOMPARE(shadow, isNormal);
+  }
+  QApplication::setPalette(normal);
 }
 
 void TestForm1::mnemonicsAndEnter() {

@@ -40,6 +40,7 @@ class TestPlacement : public QObject {
   void axis_data();
   void axis();
   void everyFrameFitsAndCentres();
+  void clientRoomIsTheLongestThatFits();
 };
 
 void TestPlacement::axis_data() {
@@ -161,6 +162,43 @@ void TestPlacement::everyFrameFitsAndCentres() {
           if (ideal - roomStart >= ratio && last - ideal >= ratio)
             QVERIFY2(std::abs(p.FrameStart - ideal) <= std::max(1.0, std::ceil(ratio) / 2), what);
         }
+      }
+    }
+  }
+}
+
+// The room a form narrows to: its frame then lies inside the available area, placed
+// as it is placed, and one logical pixel more would not fit anywhere.
+void TestPlacement::clientRoomIsTheLongestThatFits() {
+  const std::pair<int, int> frames[] = {{0, 0}, {1, 1}, {5, 5}, {20, 5}, {3, 30}};
+  const std::pair<int, int> rooms[] = {{0, 1280}, {30, 1250}, {0, 1000}, {1, 7}};
+  for (double ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0}) {
+    for (const auto& frame : frames) {
+      for (const auto& area : rooms) {
+        const int before = frame.first, after = frame.second;
+        const int roomStart = area.first, roomLength = area.second;
+        TPlacementAxis a = Axis({ratio, 0, 0, 1280, roomStart, roomLength, 0, before, after});
+        const int room = ClientRoom(a);
+        const QByteArray what = QByteArray::number(ratio) + "x, frame " +
+                                QByteArray::number(before) + "+" + QByteArray::number(after) +
+                                ", room " + QByteArray::number(roomStart) + "+" +
+                                QByteArray::number(roomLength) + ": " + QByteArray::number(room);
+        const auto fitsSomewhere = [&](int client) {
+          const int outer = int(std::lround(client * ratio)) + before + after;
+          for (int c = -100; c < 2000; ++c) {
+            const int frame = DevicePixel(a, c) - before;
+            if (frame >= roomStart && frame + outer <= roomStart + roomLength) return true;
+          }
+          return false;
+        };
+        QVERIFY2(room >= 0, what);
+        QVERIFY2(!fitsSomewhere(room + 1), what);
+        if (room == 0) continue;
+        QVERIFY2(fitsSomewhere(room), what);
+        a.ClientLength = int(std::lround(room * ratio));
+        const TAxisPlace p = CentreOnAxis(a);
+        QVERIFY2(p.FrameStart >= roomStart, what);
+        QVERIFY2(p.FrameStart + a.ClientLength + before + after <= roomStart + roomLength, what);
       }
     }
   }

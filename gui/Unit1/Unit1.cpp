@@ -16,6 +16,8 @@ TForm1::TForm1(QWidget* parent) : TForm(TFramePlace{}, parent) {
   Edit2->setAccessibleName(GroupBox3->title().trimmed());
   Edit3->setAccessibleName(GroupBox2->title().trimmed());
   Announcer_ = new TAnnouncer(this);
+  // On a screen too narrow for it the lists narrow, and the buttons keep to the right.
+  FollowRightEdge({GroupBox1, GroupBox3, GroupBox2, Edit2, Edit3}, {Button2, Button3});
   LayoutDone();
 }
 

@@ -29,7 +29,7 @@ QAccessibleInterface* AboutInterface(const QString& className, QObject* object) 
 
 }  // namespace
 
-TForm2::TForm2(QWidget* parent) : TForm(TFramePlace{false, DesignedPlace}, parent) {
+TForm2::TForm2(QWidget* parent) : TForm(TFramePlace{false, DesignedPlace, nullptr}, parent) {
   static const bool accessible = (QAccessible::installFactory(AboutInterface), true);
   (void)accessible;
   setupUi(this);

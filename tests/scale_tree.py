@@ -1,0 +1,110 @@
+"""Reads where the running program's controls are, over AT-SPI, at one scale: every
+control of both windows inside its window, and that inside the work area; the lists'
+boxes inside their frames; the buttons and the prefix's label at their designed size
+(in logical pixels, which Qt gives). Ends the program by the Exit button's action.
+
+    scale_tree.py TITLE RATIO LEFT TOP RIGHT BOTTOM
+"""
+
+import sys
+import time
+
+import pyatspi
+
+# Controls that keep their size at any scale: name, designed width and height.
+KEPT = {"О программе": (143, 25), "Выход": (143, 25), "Первые две буквы серии:": (216, 20),
+        "Закрыть": (75, 25)}
+ROLES = ("text", "push button", "check box", "label", "link", "panel", "image")
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def until(condition, what, seconds=20):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.05)
+    fail("timed out waiting for " + what)
+
+
+def walk(node):
+    yield node
+    for child in node:
+        if child is not None:
+            yield from walk(child)
+
+
+def extents(node):
+    e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return (e.x, e.y, e.x + e.width, e.y + e.height)
+
+
+def inside(inner, outer):
+    return outer[0] <= inner[0] and outer[1] <= inner[1] and inner[2] <= outer[2] \
+        and inner[3] <= outer[3]
+
+
+def window(title):
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "larviks":
+            for child in app:
+                if child is not None and child.name == title and \
+                        child.getState().contains(pyatspi.STATE_SHOWING):
+                    return child
+    return None
+
+
+def press(node):
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) == "Press":
+            action.doAction(i)
+            return
+    fail("%r has no Press action" % node.name)
+
+
+def check(win, ratio, room, what):
+    box = extents(win)
+    if not inside(box, room):
+        fail("%s at %r leaves the work area %r" % (what, box, room))
+    controls = [n for n in walk(win) if n is not win and n.getRoleName() in ROLES]
+    if not controls:
+        fail("%s shows no controls" % what)
+    for node in controls:
+        e = extents(node)
+        if not inside(e, box):
+            fail("%s: %s %r at %r is cut by the window at %r"
+                 % (what, node.getRoleName(), node.name, e, box))
+        if node.name in KEPT and node.getRoleName() not in ("panel", "text"):
+            w, h = KEPT[node.name]
+            if abs(e[2] - e[0] - w) > 1 or abs(e[3] - e[1] - h) > 1:
+                fail("%s: %r is %dx%d, not %dx%d" % (what, node.name, e[2] - e[0], e[3] - e[1], w, h))
+    panels = {n.name.strip(): extents(n) for n in controls if n.getRoleName() == "panel" and n.name}
+    for node in controls:
+        if node.getRoleName() == "text" and node.name in panels:
+            if not inside(extents(node), panels[node.name]):
+                fail("%s: the box %r leaves its frame" % (what, node.name))
+    return controls
+
+
+def main():
+    title, ratio = sys.argv[1], float(sys.argv[2])
+    # Qt gives the places in logical pixels; the work area is in the screen's.
+    room = tuple(int(v) / ratio for v in sys.argv[3:7])
+    main_window = until(lambda: window(title), "the main window")
+    controls = check(main_window, ratio, room, "the main window")
+    buttons = {n.name: n for n in controls if n.getRoleName() == "push button"}
+    press(buttons["О программе"])
+    about = until(lambda: window("О программе..."), "the About window")
+    check(about, ratio, room, "the About window")
+    press(buttons["Выход"])
+    print("scale %s: every control inside its window and the work area" % sys.argv[2])
+
+
+if __name__ == "__main__":
+    main()
