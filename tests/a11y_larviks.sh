@@ -16,17 +16,24 @@ start_xvfb "$work"
 stand_in_browser
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
-# Inside the session: the program, then the reader; Debian's pyatspi belongs to
-# Debian's Python.
+# Inside the session: the reader, listening before the program starts (a program
+# learns at its start which events anyone listens to), then the program; Debian's
+# pyatspi belongs to Debian's Python.
 cat >"$work/session.sh" <<'EOS'
 #!/bin/sh
 larviks=$1
 work=$2
 shift 2
+LARVIKS_LISTENING="$work/listening" /usr/bin/python3 "$@" &
+reader=$!
+for _ in $(seq 400); do
+  [ -e "$work/listening" ] || ! kill -0 "$reader" 2>/dev/null && break
+  sleep 0.05
+done
 "$larviks" >"$work/run.log" 2>&1 &
 pid=$!
 status=0
-/usr/bin/python3 "$@" || status=$?
+wait "$reader" || status=$?
 for _ in $(seq 200); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.05

@@ -10,6 +10,7 @@ by its own, and the program ended by Exit's.
     a11y_tree.py TITLE OPENED-FILE CAPTION ADDRESS [CAPTION ADDRESS]...
 """
 
+import os
 import sys
 import time
 
@@ -129,6 +130,8 @@ def main():
                 and event.source.getRoleName() == "notification":
             notified.append(event.source.name)
     pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+    with open(os.environ["LARVIKS_LISTENING"], "w"):
+        pass
     app = until(application, "the program on the accessibility bus")
     main_window = until(lambda: window(app, title, "frame"), "the main window " + title)
 
