@@ -372,55 +372,72 @@ void TSeriesWriter::WriteNoSeries(std::string_view where, std::size_t number, st
 void TSeriesWriter::WriteCheckRow(std::size_t number, std::string_view series,
                                   std::string_view pair, std::string_view kind,
                                   std::string_view reason, std::string_view where) {
-  const std::string count = std::to_string(number);
+  const TCheckFields fields{series, pair, kind, reason};
   std::string out;
   switch (Format_) {
     case TFormat::Text:
     case TFormat::List:
-      // A series and its pair and kind; or where the text stood, the text and why.
-      AppendText(out, reason.empty() ? series : where);
-      for (const std::string_view field :
-           reason.empty() ? std::array{pair, kind} : std::array{series, reason}) {
-        out += reason.empty() ? " " : ": ";
-        AppendText(out, field);
-      }
+      AppendCheckLine(out, fields, where);
       break;
     case TFormat::Csv:
-    case TFormat::Tsv: {
-      const char sep = Format_ == TFormat::Tsv ? '\t' : ',';
-      out += count;
-      for (const std::string_view field : {series, pair, kind, reason}) {
-        out += sep;
-        AppendField(out, field);
-      }
+    case TFormat::Tsv:
+      AppendCheckFields(out, number, fields);
       break;
-    }
     case TFormat::Json:
-      out.append("{\"number\":").append(count).append(",\"series\":");
-      AppendJsonString(out, series);
-      for (const auto& [name, field] : {std::pair<std::string_view, std::string_view>{"pair", pair},
-                                        {"kind", kind},
-                                        {"reason", reason}}) {
-        if (field.empty()) continue;
-        out.append(",\"").append(name).append("\":");
-        AppendJsonString(out, field);
-      }
-      out += '}';
+      AppendCheckJson(out, number, fields);
       break;
-    case TFormat::Sql: {
-      out.append(CheckInsert).append(count);
-      const std::array<std::string_view, 4> fields{series, pair, kind, reason};
-      for (std::size_t i = 0; i < fields.size(); ++i) {
-        out += ", ";
-        if (i != 0 && fields[i].empty())
-          out += "NULL";
-        else
-          AppendSqlString(out, fields[i]);
-      }
-      out += ");";
+    case TFormat::Sql:
+      AppendCheckSql(out, number, fields);
       break;
-    }
   }
   out += LineEnd_;
   Output_.Write(out);
+}
+
+// A series and its pair and kind; or where the text stood, the text and why.
+void TSeriesWriter::AppendCheckLine(std::string& out, const TCheckFields& fields,
+                                    std::string_view where) const {
+  const bool series = fields[3].empty();
+  AppendText(out, series ? fields[0] : where);
+  for (const std::string_view field :
+       series ? std::array{fields[1], fields[2]} : std::array{fields[0], fields[3]}) {
+    out += series ? " " : ": ";
+    AppendText(out, field);
+  }
+}
+
+void TSeriesWriter::AppendCheckFields(std::string& out, std::size_t number,
+                                      const TCheckFields& fields) const {
+  out += std::to_string(number);
+  for (const std::string_view field : fields) {
+    out += Format_ == TFormat::Tsv ? '\t' : ',';
+    AppendField(out, field);
+  }
+}
+
+// The fields that apply, by name.
+void TSeriesWriter::AppendCheckJson(std::string& out, std::size_t number,
+                                    const TCheckFields& fields) const {
+  constexpr std::array<std::string_view, 4> Names = {"series", "pair", "kind", "reason"};
+  out.append("{\"number\":").append(std::to_string(number));
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i != 0 && fields[i].empty()) continue;
+    out.append(",\"").append(Names[i]).append("\":");
+    AppendJsonString(out, fields[i]);
+  }
+  out += '}';
+}
+
+// NULL for a field that does not apply.
+void TSeriesWriter::AppendCheckSql(std::string& out, std::size_t number,
+                                   const TCheckFields& fields) const {
+  out.append(CheckInsert).append(std::to_string(number));
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    out += ", ";
+    if (i != 0 && fields[i].empty())
+      out += "NULL";
+    else
+      AppendSqlString(out, fields[i]);
+  }
+  out += ");";
 }

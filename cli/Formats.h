@@ -2,6 +2,7 @@
 // series a line, CSV, TSV, JSON Lines and SQL, in UTF-8 or Windows-1251.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -83,6 +84,12 @@ class TSeriesWriter {
   // One row of the check: the fields that are empty for it left out (NULL in SQL).
   void WriteCheckRow(std::size_t number, std::string_view series, std::string_view pair,
                      std::string_view kind, std::string_view reason, std::string_view where);
+  // The fields of a row of the check: series, pair, kind, reason.
+  using TCheckFields = std::array<std::string_view, 4>;
+  void AppendCheckLine(std::string& out, const TCheckFields& fields, std::string_view where) const;
+  void AppendCheckFields(std::string& out, std::size_t number, const TCheckFields& fields) const;
+  void AppendCheckJson(std::string& out, std::size_t number, const TCheckFields& fields) const;
+  void AppendCheckSql(std::string& out, std::size_t number, const TCheckFields& fields) const;
 
   TOutput& Output_;
   TFormat Format_;

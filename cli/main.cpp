@@ -101,10 +101,7 @@ constexpr std::array<TOption, 17> Options = {{
 }};
 
 // The columns a UTF-8 text takes on a terminal: one a character.
-std::size_t Columns(std::string_view utf8) {
-  return static_cast<std::size_t>(std::ranges::count_if(
-      utf8, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
+std::size_t Columns(std::string_view utf8) { return DecodeUtf8(utf8).Chars.size(); }
 
 // An option line of --help: the names, then the description from column 27,
 // wrapped at word breaks so that no line is wider than 79 columns.
