@@ -31,28 +31,28 @@ wm_pid=""
 
 start_xvfb() {
   _dir=$1
-  _n=90
-  while [ "$_n" -lt 130 ]; do
-    if [ ! -e "/tmp/.X$_n-lock" ] && [ ! -e "/tmp/.X11-unix/X$_n" ]; then
-      # -noreset: the key map set for a test stays when its last client goes.
-      Xvfb ":$_n" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset >"$_dir/xvfb.log" 2>&1 &
-      xvfb_pid=$!
-      _tries=0
-      while [ "$_tries" -lt 100 ] && kill -0 "$xvfb_pid" 2>/dev/null; do
-        if xdpyinfo -display ":$_n" >/dev/null 2>&1; then
-          mkdir -p "$_dir/xdg-runtime" && chmod 700 "$_dir/xdg-runtime"
-          export DISPLAY=":$_n" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$_dir/xdg-runtime"
-          return 0
-        fi
-        sleep 0.05
-        _tries=$((_tries + 1))
-      done
-      # Lost a race for this number, or it never answered: try the next one.
-      stop_xvfb
-    fi
-    _n=$((_n + 1))
+  # Xvfb picks a free display itself and writes its number once it takes
+  # clients: two tests starting at once can never end up on one display.
+  # -noreset: the key map set for a test stays when its last client goes.
+  : >"$_dir/xvfb.display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset \
+    3>"$_dir/xvfb.display" >"$_dir/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  _tries=0
+  while [ "$_tries" -lt 400 ] && kill -0 "$xvfb_pid" 2>/dev/null; do
+    _n=$(cat "$_dir/xvfb.display")
+    case $_n in
+      *[0-9]*)
+        mkdir -p "$_dir/xdg-runtime" && chmod 700 "$_dir/xdg-runtime"
+        export DISPLAY=":$_n" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$_dir/xdg-runtime"
+        return 0
+        ;;
+    esac
+    sleep 0.05
+    _tries=$((_tries + 1))
   done
-  echo "could not start Xvfb on any display from :90 to :129" >&2
+  stop_xvfb
+  echo "Xvfb did not start (see $_dir/xvfb.log)" >&2
   return 1
 }
 
