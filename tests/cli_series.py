@@ -598,9 +598,8 @@ class Completion(unittest.TestCase):
 class Manual(unittest.TestCase):
     """The manual page's SQLite examples, run twice as a reader would run them."""
 
-    def test_docs_sqlite_examples(self):
-        examples = doc_examples("sqlite3")
-        self.assertGreaterEqual(len(examples), 2)
+    def run_twice(self, examples):
+        """Runs the commands twice in a scratch folder; gives the database after each round."""
         env = {**os.environ, "PATH": os.path.dirname(PROGRAM) + os.pathsep + os.environ["PATH"]}
         with tempfile.TemporaryDirectory() as work:
             for _ in range(2):
@@ -609,7 +608,13 @@ class Manual(unittest.TestCase):
                                        check=False)
                     self.assertEqual((p.returncode, p.stderr), (0, b""), command)
                 with sqlite3.connect(os.path.join(work, "plates.db")) as con:
-                    self.assertEqual(con.execute("SELECT count(*) FROM series").fetchone(), (1024 * 55,))
+                    yield con
+
+    def test_docs_sqlite_examples(self):
+        examples = doc_examples("sqlite3")
+        self.assertGreaterEqual(len(examples), 2)
+        for con in self.run_twice(examples):
+            self.assertEqual(con.execute("SELECT count(*) FROM series").fetchone(), (1024 * 55,))
 
     def test_sqlite_examples(self):
         page = os.path.join(os.path.dirname(PROGRAM), "larviks-series.1")
@@ -620,17 +625,10 @@ class Manual(unittest.TestCase):
         examples = [l.strip()[2:] for l in rendered.decode().splitlines()
                     if l.strip().startswith("$ ") and "sqlite3" in l]
         self.assertGreaterEqual(len(examples), 3)
-        env = {**os.environ, "PATH": os.path.dirname(PROGRAM) + os.pathsep + os.environ["PATH"]}
-        with tempfile.TemporaryDirectory() as work:
-            for _ in range(2):
-                for command in examples:
-                    p = subprocess.run(command, shell=True, cwd=work, env=env, capture_output=True,
-                                       check=False)
-                    self.assertEqual((p.returncode, p.stderr), (0, b""), command)
-                with sqlite3.connect(os.path.join(work, "plates.db")) as con:
-                    for table in ("series", "csv"):
-                        self.assertEqual(con.execute(f"SELECT count(*) FROM {table}").fetchone(),
-                                         (1024 * 55,))
+        for con in self.run_twice(examples):
+            for table in ("series", "csv"):
+                self.assertEqual(con.execute(f"SELECT count(*) FROM {table}").fetchone(),
+                                 (1024 * 55,))
 
 
 class Russian(unittest.TestCase):

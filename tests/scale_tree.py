@@ -7,36 +7,15 @@ boxes inside their frames; the buttons and the prefix's label at their designed 
 """
 
 import sys
-import time
 
 import pyatspi
+
+from a11y_tree import fail, until, walk
 
 # Controls that keep their size at any scale: name, designed width and height.
 KEPT = {"О программе": (143, 25), "Выход": (143, 25), "Первые две буквы серии:": (216, 20),
         "Закрыть": (75, 25)}
 ROLES = ("text", "push button", "check box", "label", "link", "panel", "image")
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def until(condition, what, seconds=20):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.05)
-    fail("timed out waiting for " + what)
-
-
-def walk(node):
-    yield node
-    for child in node:
-        if child is not None:
-            yield from walk(child)
 
 
 def extents(node):
