@@ -34,8 +34,8 @@ def region(image, x, y, w, h):
 def main():
     image, least = sys.argv[1], float(sys.argv[2])
     failed = False
-    for spec in sys.argv[3:]:
-        parts = spec.split(':')
+    for area in sys.argv[3:]:
+        parts = area.split(':')
         name, (x, y, w, h) = parts[0], map(int, parts[1].split(','))
         pixels = Counter(region(image, x, y, w, h))
         background = pixels.most_common(1)[0][0]
