@@ -53,7 +53,7 @@ exit "$status"
 EOS
 chmod +x "$work/session.sh"
 dbus-run-session -- "$work/session.sh" "$larviks" "$work" "$source_dir/tests/a11y_tree.py" \
-  "Ларвикс $version" "$work/opened" "$@" 2>"$work/session.log" ||
+  "Ларвикс $version" "$work/opened" "$@" >"$work/session.log" 2>&1 </dev/null ||
   { grep -v 'dbus-daemon\|SpiRegistry' "$work/session.log" >&2; exit 1; }
 grep -v 'dbus-daemon\|SpiRegistry' "$work/session.log" >&2 || true
 echo "accessibility: passed"

@@ -106,5 +106,5 @@ pid=""
 EOS
 chmod +x "$work/session.sh"
 dbus-run-session -- "$work/session.sh" "$larviks" "$work" "$version" \
-  2>"$work/session.log" || { grep -v 'dbus-daemon' "$work/session.log" >&2; exit 1; }
+  >"$work/session.log" 2>&1 </dev/null || { grep -v 'dbus-daemon' "$work/session.log" >&2; exit 1; }
 echo "screen reader: passed"

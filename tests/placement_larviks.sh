@@ -9,9 +9,18 @@ larviks=$1
 source_dir=$2
 wm=$3
 runs=${4:-1}
-# xfwm4 takes its settings over D-Bus: a session of its own.
+# xfwm4 takes its settings over D-Bus: a session of its own. The services the bus
+# starts (xfconfd) may outlive the session a while, so the session writes to a file:
+# a service left holding this test's pipes would keep CTest waiting. GTK's
+# accessibility bridge stays off, or xfwm4 starts an accessibility bus too.
 if [ "$wm" = xfwm4 ] && [ -z "${LARVIKS_PLACEMENT_SESSION:-}" ]; then
-  LARVIKS_PLACEMENT_SESSION=1 exec dbus-run-session -- "$0" "$@"
+  out=$(mktemp)
+  status=0
+  NO_AT_BRIDGE=1 LARVIKS_PLACEMENT_SESSION=1 dbus-run-session -- "$0" "$@" >"$out" 2>&1 </dev/null ||
+    status=$?
+  grep -v 'dbus-daemon\|SpiRegistry' "$out" || true
+  rm -f "$out"
+  exit "$status"
 fi
 . "$source_dir/scripts/lib/xvfb.sh"
 

@@ -50,6 +50,6 @@ EOS
 chmod +x "$work/session.sh"
 for scale in 1 1.5 2; do
   dbus-run-session -- "$work/session.sh" "$larviks" "$work" "$source_dir" "$version" "$scale" \
-    "$shots" 2>"$work/session.log" || { grep -v 'dbus-daemon\|SpiRegistry' "$work/session.log" >&2; exit 1; }
+    "$shots" >"$work/session.log" 2>&1 </dev/null || { grep -v 'dbus-daemon\|SpiRegistry' "$work/session.log" >&2; exit 1; }
 done
 echo "scales: passed at 1x, 1.5x and 2x"
