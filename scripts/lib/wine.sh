@@ -49,6 +49,14 @@ begin_wine_session() {
   stand_in_browser
 }
 
+# Keeps the prefix's server up until the session ends: a server that ends after
+# its idle seconds just as the next program connects drops that program
+# ("wine client error: recvmsg: Connection reset by peer"). For the tests'
+# own prefix only; end_wine_session ends it.
+keep_wineserver() {
+  "$WINESERVER" -p
+}
+
 run_exe() {
   "$WINE" "$@" >>"$work/wine.log" 2>&1 &
   pid=$!

@@ -16,6 +16,7 @@ python=$4
 # shellcheck source=scripts/lib/wine.sh
 . "$source_dir/scripts/lib/wine.sh"
 begin_wine_session
+keep_wineserver
 # Wine's own messages would mix with the program's on standard error.
 export WINEDEBUG=-all
 
