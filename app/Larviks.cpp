@@ -4,8 +4,8 @@
 #include <QString>
 
 #include "app/Application.h"
-#include "gui/Unit1/Unit1.h"
-#include "gui/Unit2/Unit2.h"
+#include "gui/MainWindow.h"
+#include "gui/AboutWindow.h"
 
 void CreateLarviks(TApplication& application) {
   application.SetTitle(QStringLiteral("Ларвикс"));

@@ -12,7 +12,7 @@
 #include "app/Application.h"
 #include "bench/AllocationCounter.h"
 #include "core/Series.h"
-#include "gui/Unit1/Unit1.h"
+#include "gui/MainWindow.h"
 #include "tests/support/MemoryForm.h"
 
 namespace {

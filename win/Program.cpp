@@ -1,6 +1,6 @@
 #include "win/Program.h"
 
-#include "win/Unit2.h"
+#include "win/AboutWindow.h"
 
 void ConnectCommands(TApplication& application, TForm1& main) {
   main.OnAbout = [&application] {

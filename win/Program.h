@@ -4,7 +4,7 @@
 #pragma once
 
 #include "win/Application.h"
-#include "win/Unit1.h"
+#include "win/MainWindow.h"
 
 void ConnectCommands(TApplication& application, TForm1& main);
 

@@ -21,7 +21,7 @@
 #include "win/FormLayouts.h"
 #include "win/Program.h"
 #include "win/Text.h"
-#include "win/Unit2.h"
+#include "win/AboutWindow.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "gui/Unit1/Unit1.h"
+#include "gui/MainWindow.h"
 
 #include "core/Series.h"
 #include "gui/Announcer.h"

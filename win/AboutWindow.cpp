@@ -1,4 +1,4 @@
-#include "win/Unit2.h"
+#include "win/AboutWindow.h"
 
 #include <cstddef>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "win/Unit1.h"
+#include "win/MainWindow.h"
 
 #include "win/FormLayouts.h"
 #include "win/Text.h"

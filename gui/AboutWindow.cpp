@@ -1,4 +1,4 @@
-#include "gui/Unit2/Unit2.h"
+#include "gui/AboutWindow.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
