@@ -185,7 +185,9 @@ describe('a form control', () => {
         await page.evaluate(() => { window.stayed = true; });
         await Promise.all([page.waitForNavigation(), page.click('#away')]);
         await page.waitForFunction(() => document.title === 'Дальше');
-        await page.goBack().catch(() => {});  // a page from the cache is no navigation to some protocols
+        // Back as the user goes, then the state awaited: a page from the cache is no
+        // navigation to some protocols, and page.goBack() would wait for one until its time limit.
+        await page.evaluate(() => history.back());
         await page.waitForFunction(() => document.querySelector('larviks-series')?.stateSeries);
         const seen = await page.evaluate(() => [window.stayed === true, document.querySelector('larviks-series').value,
                                                 document.querySelector('larviks-series').noCommas,
