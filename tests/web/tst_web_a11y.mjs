@@ -63,14 +63,21 @@ describe('axe-core, WCAG 2.1 AA', () => {
 // protocol has the tree; axe checks that every control has a name in both).
 test('every control has its name', { skip: !InChromium && 'the accessibility tree is read over Chromium\'s protocol' },
      () => withSitePage(async (session) => {
-       const { nodes } = await session.cdp.send('Accessibility.getFullAXTree');
-       const named = nodes.filter((node) => !node.ignored && node.name?.value)
-         .map((node) => [node.role.value, node.name.value.trim()]);
-       for (const want of [['textbox', Captions.prefix], ['textbox', Captions.state], ['textbox', Captions.private],
-                           ['checkbox', 'осуществлять вывод строчными буквами'], ['checkbox', 'без запятых'],
-                           ['button', 'Копировать государственные серии'], ['button', 'Копировать частные серии']]) {
-         assert.equal(named.filter(([role, name]) => role === want[0] && name === want[1]).length, 1, want.join(': '));
+       const wanted = [['textbox', Captions.prefix], ['textbox', Captions.state], ['textbox', Captions.private],
+                       ['checkbox', 'осуществлять вывод строчными буквами'], ['checkbox', 'без запятых'],
+                       ['button', 'Копировать государственные серии'], ['button', 'Копировать частные серии']];
+       const count = (named, [role, name]) => named.filter((node) => node[0] === role && node[1] === name).length;
+       // The browser builds its tree after the page's own work, later on a busy machine:
+       // it is read until every name is in it, for up to 10 s.
+       let nodes, named;
+       for (const deadline = Date.now() + 10000; ;) {
+         ({ nodes } = await session.cdp.send('Accessibility.getFullAXTree'));
+         named = nodes.filter((node) => !node.ignored && node.name?.value)
+           .map((node) => [node.role.value, node.name.value.trim()]);
+         if (wanted.every((want) => count(named, want) > 0) || Date.now() > deadline) break;
+         await new Promise((resolve) => { setTimeout(resolve, 50); });
        }
+       for (const want of wanted) assert.equal(count(named, want), 1, want.join(': '));
        const live = nodes.filter((node) => node.role.value === 'status' && !node.ignored);
        assert.equal(live.length, 3, 'the announcement and the two copy statuses');
      }));
