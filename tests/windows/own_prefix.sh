@@ -24,4 +24,7 @@ find "$own" -type f ! -name '*.dll' ! -name '*.exe' ! -name '*.drv' ! -name '*.s
   ! -name '*.msstyles' ! -name '*.com' ! -name '*.ax' -exec sh -c \
   'for f; do cp -p "$f" "$f.own" && mv "$f.own" "$f"; done' own_prefix {} +
 export WINEPREFIX="$own"
-"$@"
+# Without address-space randomisation for wine and all it starts: Debian's wine64 has no
+# preloader to reserve its fixed addresses first, so a library placed at random now and
+# then takes one ("failed to map the shared user data: c0000018").
+setarch "$(uname -m)" -R "$@"

@@ -8,6 +8,9 @@
 # WINE, WINESERVER and WINEPREFIX come from the environment.
 set -eu
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LC_ALL=C.UTF-8
+# No X server: making the prefix needs none, and no window may stay. Without address-space
+# randomisation, as own_prefix.sh runs the tests, and for its reason.
+wine() { env -u DISPLAY setarch "$(uname -m)" -R "$WINE" "$@"; }
 
 case "$1" in
   setup)
@@ -16,8 +19,7 @@ case "$1" in
       "$WINESERVER" -w 2>/dev/null || true
       rm -rf "$WINEPREFIX"
     fi
-    # No X server: making the prefix needs none, and no window may stay.
-    env -u DISPLAY "$WINE" wineboot --init >/dev/null 2>&1
+    wine wineboot --init >/dev/null 2>&1
     settings=$(mktemp)
     trap 'rm -f "$settings"' EXIT
     cat >"$settings" <<'EOS'
@@ -27,9 +29,9 @@ REGEDIT4
 "Debugger"=""
 "Auto"="0"
 EOS
-    env -u DISPLAY "$WINE" regedit "$settings" >/dev/null 2>&1
+    wine regedit "$settings" >/dev/null 2>&1
     # The fonts, as scripts/try-windows maps them.
-    env -u DISPLAY "$WINE" regedit "$(dirname "$0")/../../win/wine-fonts.reg" >/dev/null 2>&1
+    wine regedit "$(dirname "$0")/../../win/wine-fonts.reg" >/dev/null 2>&1
     "$WINESERVER" -w
     [ -f "$WINEPREFIX/system.reg" ] || { echo "no prefix made in $WINEPREFIX" >&2; exit 1; }
     grep -q '"MS Sans Serif"="Nimbus Sans"' "$WINEPREFIX/user.reg" ||
