@@ -20,6 +20,8 @@
 #   read_room        the work area (the screen without the manager's panels):
 #                    $room_left, $room_top, $room_right, $room_bottom
 #   clipboard        what the clipboard holds
+#   select_text SELECTION TEXT  puts TEXT into the clipboard or the primary
+#                    selection, once it is there
 #   copied_over TEXT KEY...  presses the keys, then prints what the clipboard
 #                    holds once it no longer holds TEXT
 #   copy_of KEY...   the same from an empty clipboard
@@ -105,7 +107,10 @@ map_cyrillic_keys() {
 
 stop_xvfb() {
   if [ -n "$wm_pid" ]; then
-    kill "$wm_pid" 2>/dev/null || true
+    # KILL: fluxbox shuts down inside its TERM handler, which deadlocks when the signal
+    # comes in the middle of an allocation (seen under load); no test looks at a
+    # manager's own shutdown.
+    kill -KILL "$wm_pid" 2>/dev/null || true
     wait "$wm_pid" 2>/dev/null || true
     wm_pid=""
   fi
@@ -201,8 +206,16 @@ copied_over() {
   clipboard
 }
 copy_of() {
-  printf '' | xclip -selection clipboard
+  select_text clipboard ""
   copied_over "" "$@"
+}
+# Puts TEXT into SELECTION (clipboard or primary) and waits until it holds it: xclip
+# takes the selection over after it has started, and a paste before then would get the
+# last owner's text.
+holds() { [ "$(xclip -o -selection "$1" 2>/dev/null)" = "$2" ]; }
+select_text() {
+  printf '%s' "$2" | xclip -selection "$1"
+  within holds "$1" "$2" || fail "xclip did not take the $1 selection"
 }
 
 # "x y width height" of a window's client area, and of its frame around it (once the
