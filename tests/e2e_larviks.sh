@@ -158,10 +158,10 @@ if [ "$mode" = bare ]; then
   # A paste of several lines keeps what precedes the first line break, by Ctrl+V and by
   # the middle button (the selection).
   empty_edit1
-  printf 'м\nо' | xclip -selection clipboard
+  select_text clipboard "$(printf 'м\nо')"
   expect_eq "Edit1 after pasting two lines" "$(copied_over "$(printf 'м\nо')" ctrl+v ctrl+a ctrl+c)" "м"
   empty_edit1
-  printf 'мо\nсква' | xclip -selection primary
+  select_text primary "$(printf 'мо\nсква')"
   xdotool mousemove --window "$main" 260 33 click 2
   expect_eq "Edit1 after pasting two lines with the middle button" "$(copy_of ctrl+a ctrl+c)" "МО"
 
@@ -179,7 +179,7 @@ if [ "$mode" = bare ]; then
     requestor=$(sed -n 's/^asked //p' "$work/owner.log" | head -n 1)
     # Typed and selected meanwhile, read back through the selection: the clipboard
     # stays the owner's.
-    printf 'nothing selected' | xclip -selection primary
+    select_text primary 'nothing selected'
     xdotool type --delay 60 "о"
     xdotool mousemove --window "$main" 260 33 click --repeat 2 1
     within selection_is "МО" ||

@@ -65,7 +65,7 @@ run_exe() {
 # The clipboard first holds a text no box can, so that what comes back is new.
 copy_with() {
   _mark="nothing copied $$ $(date +%s%N)"
-  printf '%s' "$_mark" | xclip -selection clipboard -i
+  select_text clipboard "$_mark"
   _got=$(copied_over "$_mark" "$@" ctrl+Insert)
   [ "$_got" != "(nothing copied)" ] || fail "nothing came to the clipboard after: $*"
   printf '%s\n' "$_got"

@@ -102,9 +102,9 @@ paste_until() {
   done
   fail "$1: Edit1 never held '$2'"
 }
-printf 'м\r\nо' | xclip -selection clipboard -i
+select_text clipboard "$(printf 'м\r\nо')"
 paste_until "a paste of two lines" "м"
-printf 'москва' | xclip -selection clipboard -i
+select_text clipboard 'москва'
 paste_until "a paste longer than two characters" "МО"
 
 # The About window brought back by Alt+п from the main window, and given the focus.
