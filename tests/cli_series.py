@@ -559,10 +559,13 @@ class RejectedFile(unittest.TestCase):
             self.assertEqual(reasons[where], reason)
 
     def test_cannot_write(self):
-        code, out, err = run(["--rejected=/nonexistent/rejected.tsv", "МО"])
+        with tempfile.TemporaryDirectory() as work:
+            # A folder that is not there: a name of the test's own, never made.
+            missing = os.path.join(work, "missing", "rejected.tsv")
+            code, out, err = run([f"--rejected={missing}", "МО"])
         self.assertEqual((code, out), (3, b""))
-        self.assertEqual(err, b"larviks-series: cannot write to '/nonexistent/rejected.tsv': "
-                              b"No such file or directory\n")
+        self.assertEqual(err, f"larviks-series: cannot write to '{missing}': "
+                              "No such file or directory\n".encode())
         code, _, err = run(["--rejected=/dev/full", "MO"])
         self.assertEqual(code, 3)
         self.assertIn(b"larviks-series: /dev/full: write error: No space left on device\n", err)
