@@ -7,10 +7,11 @@ boxes inside their frames; the buttons and the prefix's label at their designed 
 """
 
 import sys
+import time
 
 import pyatspi
 
-from a11y_tree import fail, until, walk
+from a11y_tree import fail, pump, until, walk
 
 # Controls that keep their size at any scale: name, designed width and height.
 KEPT = {"О программе": (143, 25), "Выход": (143, 25), "Первые две буквы серии:": (216, 20),
@@ -47,28 +48,45 @@ def press(node):
     fail("%r has no Press action" % node.name)
 
 
-def check(win, ratio, room, what):
+def problem(win, room, what):
+    """What is wrong with the window's places now, and its controls."""
     box = extents(win)
     if not inside(box, room):
-        fail("%s at %r leaves the work area %r" % (what, box, room))
+        return "%s at %r leaves the work area %r" % (what, box, room), []
     controls = [n for n in walk(win) if n is not win and n.getRoleName() in ROLES]
     if not controls:
-        fail("%s shows no controls" % what)
+        return "%s shows no controls" % what, []
     for node in controls:
         e = extents(node)
         if not inside(e, box):
-            fail("%s: %s %r at %r is cut by the window at %r"
-                 % (what, node.getRoleName(), node.name, e, box))
+            return "%s: %s %r at %r is cut by the window at %r" % (
+                what, node.getRoleName(), node.name, e, box), controls
         if node.name in KEPT and node.getRoleName() not in ("panel", "text"):
             w, h = KEPT[node.name]
             if abs(e[2] - e[0] - w) > 1 or abs(e[3] - e[1] - h) > 1:
-                fail("%s: %r is %dx%d, not %dx%d" % (what, node.name, e[2] - e[0], e[3] - e[1], w, h))
+                return "%s: %r is %dx%d, not %dx%d" % (
+                    what, node.name, e[2] - e[0], e[3] - e[1], w, h), controls
     panels = {n.name.strip(): extents(n) for n in controls if n.getRoleName() == "panel" and n.name}
     for node in controls:
         if node.getRoleName() == "text" and node.name in panels:
             if not inside(extents(node), panels[node.name]):
-                fail("%s: the box %r leaves its frame" % (what, node.name))
-    return controls
+                return "%s: the box %r leaves its frame" % (what, node.name), controls
+    return None, controls
+
+
+def check(win, room, what):
+    # A window just shown may report its controls at their place before its own place
+    # (Qt learns that from the window manager's configure event): asked again until all
+    # is in place, for up to 20 s, and what is still wrong then fails.
+    deadline = time.monotonic() + 20
+    while True:
+        pump()
+        wrong, controls = problem(win, room, what)
+        if wrong is None:
+            return controls
+        if time.monotonic() > deadline:
+            fail(wrong)
+        time.sleep(0.05)
 
 
 def main():
@@ -76,11 +94,11 @@ def main():
     # Qt gives the places in logical pixels; the work area is in the screen's.
     room = tuple(int(v) / ratio for v in sys.argv[3:7])
     main_window = until(lambda: window(title), "the main window")
-    controls = check(main_window, ratio, room, "the main window")
+    controls = check(main_window, room, "the main window")
     buttons = {n.name: n for n in controls if n.getRoleName() == "push button"}
     press(buttons["О программе"])
     about = until(lambda: window("О программе..."), "the About window")
-    check(about, ratio, room, "the About window")
+    check(about, room, "the About window")
     press(buttons["Выход"])
     print("scale %s: every control inside its window and the work area" % sys.argv[2])
 
