@@ -1,13 +1,25 @@
 #!/usr/bin/env python3
-"""The commands README.md and docs/*.md show as a user's steps, kept true: every command
-in their code blocks is found, and each is run here as written (in a scratch copy of the
-checkout, the output shown compared, "…" standing for any text), run by the test named
-for it, or set aside with the reason. A command no rule knows fails, so that a changed
-option, file name or package name fails here and not for a newcomer.
+"""The commands a user reads, kept true: those of README.md, CONTRIBUTING.md and docs/*.md,
+the manual page's examples and those of `larviks-series --help`. Each is run as written, as
+a reader runs it at that point of the document, its shown output compared ("…" standing for
+any text); or run by the test named for it; or set aside with the reason. A command no rule
+knows fails, so that a changed option, file name or package name fails here and not for a
+newcomer.
+
+The reader's shell: a copy of the checkout (tracked and new files) whose build/default is
+the build under test, as `scripts/run` or `scripts/test` leave it; a home of its own; the
+PATH of the machine without any build folder, so that a command finds only what the
+document has installed or named; bash, each command's exported variables kept for the next
+ones, and every stage of a pipeline held to its status. The README is read first, and every
+other document from where it ends (the programs installed into ~/.local and on PATH).
+Commands that configure or build run in a second copy with no build folder, so that the
+build under test stays as it is.
 
     docs_commands.py SOURCE-DIR BUILD-DIR [--slow]
 
---slow runs the long ones too (the whole scripts/test, the cli and windows builds)."""
+--slow runs the long ones too (the whole suites, lint, the cli, windows, fuzz and web
+builds)."""
+import copy
 import os
 import re
 import shutil
@@ -19,50 +31,101 @@ import unittest
 SOURCE = BUILD = ""
 SLOW = False
 
-# What happens to each command, by file and command: the first rule that matches wins.
-# RUN: run here; SLOW: run with --slow only; ELSEWHERE: the named test runs it, and
-# check() (if any) holds it to what that test runs; NOT_RUN and NOT_SHELL: set aside.
+# What happens to each command, by document and command: the first rule that matches wins.
+# RUN: run here, in the reader's checkout (FRESH: in the copy without a build; NEEDS: a file
+# of the build it needs, without which this build cannot run it); SLOW_RUN: run with --slow
+# only, in the copy without a build; ELSEWHERE: the named test runs it, and check() holds it
+# to what that test runs; NOT_RUN and NOT_SHELL: set aside, for the reason given.
 RUN, SLOW_RUN, ELSEWHERE, NOT_RUN, NOT_SHELL = "run", "slow", "elsewhere", "not run", "not shell"
+FRESH = "fresh"
+MANUAL, HELP = "the manual page", "larviks-series --help"
 
 
-def from_manual_page(command):
-    """The command is one of the manual page's examples, which cli_postgresql and
-    cli_series run twice."""
+def registered(test):
+    """Whether the build registers the test, as CTest reads it (its CTestTestfile.cmake)."""
+    pattern = re.compile(r"^add_test\(\[=\[" + re.escape(test) + r"\]=\]|^add_test\(" + re.escape(test) + " ",
+                         re.M)
+    for folder, _, names in os.walk(BUILD):
+        if "CTestTestfile.cmake" in names:
+            with open(os.path.join(folder, "CTestTestfile.cmake"), encoding="utf-8") as f:
+                if pattern.search(f.read()):
+                    return True
+    return False
+
+
+def prompted(path, tool):
+    """The "    $ " lines of a document that name `tool`, as cli_postgresql and cli_mariadb
+    take their recipes."""
+    with open(os.path.join(SOURCE, path), encoding="utf-8") as f:
+        return [line.strip()[2:] for line in f if line.startswith("    $ ") and tool in line]
+
+
+def manual_examples():
     with open(os.path.join(SOURCE, "cli/larviks-series.h2m"), encoding="utf-8") as f:
         page = f.read().replace("\\-", "-").replace("\\e", "\\")
-    examples = [line[2:] for line in page.splitlines() if line.startswith("$ ")]
-    return command in examples, f"not among the manual page's examples: {command}"
+    return [line[2:] for line in page.splitlines() if line.startswith("$ ")]
+
+
+def run_by(test, commands):
+    """A check: the test is in this build, and the command is among those it runs."""
+    def check(command):
+        if not registered(test):
+            return False, f"{test} is not a test of this build"
+        return command in commands(), f"not among the commands {test} runs: {command}"
+    return check
+
+
+# cli_postgresql runs the psql recipes of docs/command-line.md and the manual page's twice;
+# cli_mariadb the mariadb recipes of docs/command-line.md.
+POSTGRESQL = run_by("cli_postgresql", lambda: prompted("docs/command-line.md", "psql") + manual_examples())
+MARIADB = run_by("cli_mariadb", lambda: prompted("docs/command-line.md", "mariadb"))
 
 
 def install_block_in_packaging_test(_command):
     """tests/packaging/deb_install.sh takes the README's install block as it stands."""
+    if not registered("packaging_deb"):
+        return False, "packaging_deb is not a test of this build"
     with open(os.path.join(SOURCE, "tests/packaging/deb_install.sh"), encoding="utf-8") as f:
         script = f.read()
     return "## Install and packages" in script, "deb_install.sh no longer reads the README's block"
 
 
 RULES = [
-    ("README.md", r"^scripts/run\b", NOT_RUN,
+    (r".*", r"^<|^import ", NOT_SHELL, "HTML and JavaScript"),
+    (r".*", r"^scripts/run\b", NOT_RUN,
      "starts the window and stays; run_needs_display checks its first step, e2e_larviks the program"),
-    ("README.md", r"^scripts/test\b", SLOW_RUN, "the whole suite"),
-    ("README.md", r"^<|^import ", NOT_SHELL, "HTML and JavaScript"),
-    (r".*", r"\bpsql\b", ELSEWHERE, "cli_postgresql", from_manual_page),
-    # cli_mariadb runs every command of docs/command-line.md that names mariadb, twice.
-    ("docs/command-line.md", r"\bmariadb\b", ELSEWHERE, "cli_mariadb", None),
-    (r".*", r"^(larviks-series|printf|sqlite3) ", RUN, ""),
+    (r".*", r"^(PRESET=asan )?scripts/test$|^scripts/lint$|^\.ci/run$", SLOW_RUN, "a whole suite, or lint"),
+    (r".*", r"\bpsql\b", ELSEWHERE, "cli_postgresql", POSTGRESQL),
+    (r".*", r"\bmariadb\b", ELSEWHERE, "cli_mariadb", MARIADB),
+    ("docs/command-line.md", r"^createdb plates$", NOT_RUN,
+     "makes the database on the reader's own PostgreSQL server; cli_postgresql makes its plates "
+     "on a cluster of its own"),
+    (r".*", r"^(build/default/cli/)?larviks-series |^(printf|sqlite3) ", RUN, ""),
+    (r".*", r"^export PATH=", RUN, ""),
+    ("README.md", r"^cmake --install build/default --prefix ~/\.local$", RUN, ""),
+    ("README.md", r"^(cpack --config|\$\(test .* apt install )", ELSEWHERE, "packaging_deb",
+     install_block_in_packaging_test),
     ("README.md", r"^cmake --preset cli && ", SLOW_RUN, "a build of its own"),
     ("README.md", r"^cmake --install build/cli ", SLOW_RUN, "after the cli build"),
-    ("README.md", r"^(cmake --install build/default|cpack --config|\$\(test .* apt install )",
-     ELSEWHERE, "packaging_deb", install_block_in_packaging_test),
     (r".*", r"^scripts/install-deps \w+$", RUN, ""),
-    (r".*", r"^cmake --preset windows( && cmake --build --preset windows)?$", SLOW_RUN, "a build of its own"),
-    (r".*", r"^(cmake --build|ctest) --preset windows$", SLOW_RUN, "after the windows configure"),
+    (r".*", r"^cmake --preset default( -DLARVIKS_\w+=\S+)*$", RUN, FRESH),
+    (r".*", r"^cmake --preset (windows|fuzz|web)( && cmake --build --preset \1)?$", SLOW_RUN,
+     "a build of its own"),
+    (r".*", r"^(cmake --build|ctest) --preset \w+$", SLOW_RUN, "a build or a whole suite"),
+    ("CONTRIBUTING.md", r"^ctest --preset default -R \w+$", SLOW_RUN,
+     "one test of a build of its own: run here it would write into the build under test, "
+     "whose run this is"),
+    ("CONTRIBUTING.md", r"^build/default/tests/tst_form1 \w+$", RUN, "tests/tst_form1"),
+    ("CONTRIBUTING.md", r"^mkdir -p build/fuzz/corpus/series && build/fuzz/fuzz_series ", NOT_RUN,
+     "a ten-minute search, in the fuzz preset's build; replay_fuzz_series runs the target"),
+    ("CONTRIBUTING.md", r"^scripts/web --build$", SLOW_RUN, "the web preset's build (Emscripten)"),
+    ("CONTRIBUTING.md", r"^scripts/web --help$", RUN, ""),
     (r".*", r"^scripts/try-windows\b", NOT_RUN,
      "starts a window under wine; the tests' prefix gets its font mapping (win/wine-fonts.reg)"),
     ("docs/windows.md", r"^cmake --preset windows -DLARVIKS_SIGN_CERT=", NOT_RUN,
      "a publisher's files; windows_signing configures it with a throw-away certificate"),
-    ("README.md", r"^cmake --preset default -DLARVIKS_SITE_NAME=", RUN, ""),
-    ("docs/window.md", r"^tests/placement_larviks\.sh ", ELSEWHERE, "placement_xfwm4", None),
+    ("docs/window.md", r"^tests/placement_larviks\.sh ", ELSEWHERE, "placement_xfwm4",
+     lambda _command: (registered("placement_xfwm4"), "placement_xfwm4 is not a test of this build")),
     ("docs/windows.md", r"^(larviks-series\.exe|type |larviks-1\.2-setup\.exe|\"C:)", NOT_RUN,
      "Windows' own shell; tests/windows runs the programs and the installer under wine"),
 ]
@@ -93,28 +156,38 @@ def code_blocks(path):
         previous_blank = not line.strip()
     if block:
         blocks.append(block)
+    return [command for block in blocks for command in block_commands(block)]
 
-    commands = []
-    for block in blocks:
-        block = [line for line in block if line.strip()]
-        prompted = any(line.startswith("$ ") for line in block)
-        joined = []
-        for line in block:
-            if joined and joined[-1][0].endswith("\\"):
-                joined[-1][0] = joined[-1][0][:-1].rstrip() + " " + line.strip()
-            elif prompted and not line.startswith("$ "):
-                if joined:
-                    joined[-1][1].append(line)
-            else:
-                joined.append([line[2:] if prompted else line, []])
-        commands += [(command, shown) for command, shown in joined]
-    return commands
+
+def block_commands(block):
+    """The commands of one block, with the output shown after each where they have prompts."""
+    block = [line for line in block if line.strip()]
+    prompted_block = any(line.startswith("$ ") for line in block)
+    joined = []
+    for line in block:
+        if joined and joined[-1][0].endswith("\\"):
+            joined[-1][0] = joined[-1][0][:-1].rstrip() + " " + line.strip()
+        elif prompted_block and not line.startswith("$ "):
+            if joined:
+                joined[-1][1].append(line)
+        else:
+            joined.append([line[2:] if prompted_block else line, []])
+    return [(command, shown) for command, shown in joined]
 
 
 def documents():
+    """(name, its commands) in the order a reader takes them: the README first."""
     docs = os.path.join(SOURCE, "docs")
-    return ["README.md"] + sorted(
+    names = ["README.md", "CONTRIBUTING.md"] + sorted(
         f"docs/{name}" for name in os.listdir(docs) if name.endswith(".md"))
+    found = [(name, code_blocks(os.path.join(SOURCE, name))) for name in names]
+    found.append((MANUAL, [(command, []) for command in manual_examples()]))
+    help_text = subprocess.run([os.path.join(BUILD, "cli", "larviks-series"), "--help"], capture_output=True,
+                               text=True, check=True, env=dict(os.environ, LC_ALL="C.UTF-8")).stdout
+    examples = help_text.split("\nExamples:\n", 1)[1] if "\nExamples:\n" in help_text else ""
+    found.append((HELP, [(line.strip()[2:], []) for line in examples.splitlines()
+                         if line.strip().startswith("$ ")]))
+    return found
 
 
 def rule_of(document, command):
@@ -130,6 +203,19 @@ def shown_matches(shown, actual):
         return False
     return all(re.fullmatch(".*".join(re.escape(part) for part in expected.split("…")), line)
                for expected, line in zip(shown, actual))
+
+
+REJECTED = re.compile(r"^larviks-series: (line|argument) \d+: ", re.M)
+
+
+def allowed_statuses(statuses, rejected):
+    """Whether every stage of a pipeline ended as it may: 0; killed by SIGPIPE where a later
+    stage stopped reading early; 1 where lines were rejected, which the command then shows."""
+    for i, status in enumerate(statuses):
+        if status == 0 or (status == 141 and i < len(statuses) - 1) or (status == 1 and rejected):
+            continue
+        return False
+    return not rejected or 1 in statuses
 
 
 def scratch_checkout(folder):
@@ -149,43 +235,103 @@ def scratch_checkout(folder):
             shutil.copy2(source, target)
 
 
+def machine_path():
+    """The PATH of the machine, without the checkout's or the build's folders."""
+    inside = [os.path.realpath(SOURCE), os.path.realpath(BUILD)]
+    kept = [d for d in os.environ["PATH"].split(os.pathsep)
+            if d and not any(os.path.realpath(d) == f or os.path.realpath(d).startswith(f + os.sep)
+                             for f in inside)]
+    return os.pathsep.join(kept)
+
+
+# After the command, as bash runs it in a reader's terminal: every stage's status and the
+# exported variables, for the next command ($1 and $2 name the files).
+AFTER = r'''
+statuses="${PIPESTATUS[*]}"
+printf '%s' "$statuses" >"$1"
+env -0 >"$2"
+'''
+
+
+class Reader:
+    """A reader's shell: the variables exported so far, the checkout and its copy."""
+
+    def __init__(self, work, env):
+        self.work, self.env = work, env
+        self.checkout = os.path.join(work, "checkout")
+        self.fresh = None
+
+    def fork(self, name):
+        other = copy.copy(self)
+        other.env = dict(self.env)
+        other.work = os.path.join(self.work, name)
+        other.fresh = None
+        os.makedirs(other.work)
+        return other
+
+    def fresh_checkout(self):
+        if self.fresh is None:
+            self.fresh = os.path.join(self.work, "fresh")
+            scratch_checkout(self.fresh)
+        return self.fresh
+
+    def run(self, command, folder):
+        state = tempfile.mkdtemp(dir=self.work, prefix="command.")
+        status_file, env_file = os.path.join(state, "status"), os.path.join(state, "env")
+        result = subprocess.run(["bash", "-c", command + AFTER, "bash", status_file, env_file],
+                                cwd=folder, env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, text=True, timeout=14400)
+        try:
+            with open(status_file, encoding="utf-8") as f:
+                statuses = [int(s) for s in f.read().split()]
+            with open(env_file, encoding="utf-8", errors="surrogateescape") as f:
+                exported = dict(item.split("=", 1) for item in f.read().split("\0") if "=" in item)
+            for name in ("_", "SHLVL", "PWD", "OLDPWD"):
+                exported.pop(name, None)
+            self.env = exported
+        except FileNotFoundError:  # the command ended the shell
+            statuses = [result.returncode]
+        shutil.rmtree(state, True)
+        return result.stdout.splitlines(), statuses
+
+
 class DocsCommands(unittest.TestCase):
     def setUp(self):
         self.work = tempfile.mkdtemp(prefix="docs-commands.")
         self.addCleanup(shutil.rmtree, self.work, True)
-        self.checkout = os.path.join(self.work, "checkout")
-        scratch_checkout(self.checkout)
         self.home = os.path.join(self.work, "home")
         os.makedirs(self.home)
-        # The program as the build made it, found as an installed one would be.
-        self.env = dict(os.environ, HOME=self.home, LC_ALL="C.UTF-8",
-                        PATH=os.path.join(BUILD, "cli") + os.pathsep + os.environ["PATH"])
-        self.env.pop("LANGUAGE", None)
+        env = {k: v for k, v in os.environ.items() if k not in ("LANGUAGE", "MANPATH")}
+        env.update(HOME=self.home, LC_ALL="C.UTF-8", PATH=machine_path())
         # The slow commands run the test suites, which hold this test too: a run inside
         # a slow run leaves them to the outer one.
         self.slow = SLOW and "LARVIKS_DOCS_COMMANDS_SLOW" not in os.environ
-        self.env["LARVIKS_DOCS_COMMANDS_SLOW"] = "1"
+        env["LARVIKS_DOCS_COMMANDS_SLOW"] = "1"
+        self.reader = Reader(self.work, env)
+        scratch_checkout(self.reader.checkout)
+        # As scripts/run and scripts/test leave it: the build under test is build/default.
+        os.makedirs(os.path.join(self.reader.checkout, "build"))
+        os.symlink(BUILD, os.path.join(self.reader.checkout, "build", "default"))
 
-    def run_command(self, document, command, shown, folder):
-        result = subprocess.run(["sh", "-c", command], cwd=folder, env=self.env,
-                                capture_output=True, text=True, timeout=3600)
-        actual = (result.stdout + result.stderr).splitlines()
+    def run_command(self, reader, document, command, shown, folder):
+        actual, statuses = reader.run(command, folder)
         where = f"{document}: {command}"
         if shown:
             self.assertTrue(shown_matches(shown, actual),
                             f"{where}\nshown:\n  " + "\n  ".join(shown) + "\ngot:\n  " + "\n  ".join(actual))
-        # A command whose shown output is messages about rejected lines ends 1.
-        rejected = any(line.startswith("larviks-series: line ") for line in shown)
-        self.assertEqual(result.returncode, 1 if rejected else 0,
-                         f"{where}\nexit {result.returncode}\n{result.stdout[-3000:]}{result.stderr[-3000:]}")
+        rejected = bool(REJECTED.search("\n".join(shown or actual)))
+        self.assertTrue(allowed_statuses(statuses, rejected),
+                        f"{where}\nexit statuses {statuses}\n" + "\n".join(actual[-60:]))
 
     def test_every_command(self):
-        unknown, ran, slow, elsewhere = [], [], [], []
-        for document in documents():
-            # The $ commands of one document share a folder of their own, as a user's shell.
-            folder = os.path.join(self.work, "shell", document.replace("/", "_"))
-            os.makedirs(folder)
-            for command, shown in code_blocks(os.path.join(SOURCE, document)):
+        unknown, ran, slow, elsewhere, not_run = [], [], [], [], []
+        readme_end = None
+        for document, commands in documents():
+            # The README from the start; every other document from where the README ends.
+            reader = self.reader.fork("README") if readme_end is None else readme_end.fork(
+                re.sub(r"\W", "_", document))
+            folder = reader.checkout if document not in (MANUAL, HELP) else self.home
+            for command, shown in commands:
                 text, rule = rule_of(document, command)
                 if rule is None:
                     unknown.append(f"{document}: {text}")
@@ -193,36 +339,62 @@ class DocsCommands(unittest.TestCase):
                 action = rule[2]
                 with self.subTest(document=document, command=text):
                     if action == RUN:
-                        # Commands of the checkout run in its copy; the rest in the shell's folder.
-                        inside = text.startswith(("scripts/", "cmake ", "ctest ", "tests/"))
-                        self.run_command(document, text, shown, self.checkout if inside else folder)
-                        if text.startswith("cmake --preset default -D"):
-                            self.settings_in_cache(text)
+                        needs = rule[3] if rule[3] not in ("", FRESH) else None
+                        if needs and not os.path.exists(os.path.join(BUILD, needs)):
+                            not_run.append(f"{document}: {text}  (this build has no {needs})")
+                            continue
+                        place = reader.fresh_checkout() if rule[3] == FRESH else folder
+                        self.run_command(reader, document, text, shown, place)
+                        if "-DLARVIKS_" in text:
+                            self.settings_kept(reader, text)
                         ran.append(text)
                     elif action == SLOW_RUN:
                         if self.slow:
-                            self.run_command(document, text, shown, self.checkout)
-                        slow.append(text)
+                            self.run_command(reader, document, text, shown, reader.fresh_checkout())
+                        slow.append(f"{document}: {text}  ({rule[3]})")
                     elif action == ELSEWHERE:
                         check = rule[4]
                         if check is not None:
                             ok, why = check(text)
                             self.assertTrue(ok, f"{document}: {why}")
-                        elsewhere.append(f"{text}  ({rule[3]})")
+                        elsewhere.append(f"{document}: {text}  ({rule[3]})")
+                    else:
+                        not_run.append(f"{document}: {text}  ({rule[3]})")
+            if readme_end is None:
+                readme_end = reader
+                self.installed_as_the_readme_says(reader)
         self.assertEqual(unknown, [], "commands no rule of tests/docs_commands.py knows: "
                                       "run them, or say why not")
         print(f"ran {len(ran)}; {len(slow)} slow ({'ran' if self.slow else 'left out: --slow'}); "
-              f"{len(elsewhere)} run by other tests")
+              f"{len(elsewhere)} run by other tests; {len(not_run)} not run")
+        for title, lines in (("slow", slow), ("run by other tests", elsewhere), ("not run", not_run)):
+            print(f"{title}:\n  " + "\n  ".join(lines))
 
-    def settings_in_cache(self, command):
-        """A configure line's -D settings reach the cache."""
-        with open(os.path.join(self.checkout, "build/default/CMakeCache.txt"), encoding="utf-8") as f:
-            cache = f.read()
-        for name, value in re.findall(r"-D(\w+)=(\S+)", command):
-            self.assertRegex(cache, rf"(?m)^{name}:\w+={re.escape(value)}$", command)
+    def installed_as_the_readme_says(self, reader):
+        """Where the README ends, its reader finds both programs and the manual pages."""
+        local = os.path.join(self.home, ".local")
+        for program in ("larviks-series", "larviks"):
+            if os.path.exists(os.path.join(BUILD, "cli" if program == "larviks-series" else "", program)):
+                found, _ = reader.run(f"command -v {program}", self.home)
+                self.assertEqual(found, [os.path.join(local, "bin", program)], "README: PATH after the install")
+        if shutil.which("man", path=reader.env["PATH"]) and os.path.isdir(os.path.join(local, "share", "man")):
+            found, _ = reader.run("man -w larviks-series", self.home)
+            self.assertEqual(found, [os.path.join(local, "share", "man", "man1", "larviks-series.1")],
+                             "README: man finds the installed page")
+
+    def settings_kept(self, reader, command):
+        """A configure line's -D settings reach the cache, and stay for the next configure."""
+        for again in ("", "cmake --preset default"):
+            if again:
+                self.run_command(reader, "README.md", again, [], reader.fresh_checkout())
+            with open(os.path.join(reader.fresh_checkout(), "build/default/CMakeCache.txt"),
+                      encoding="utf-8") as f:
+                cache = f.read()
+            for name, value in re.findall(r"-D(\w+)=(\S+)", command):
+                self.assertRegex(cache, rf"(?m)^{name}:\w+={re.escape(value)}$", command + again)
 
 
 if __name__ == "__main__":
-    SOURCE, BUILD = sys.argv[1], sys.argv[2]
+    SOURCE, BUILD = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     SLOW = "--slow" in sys.argv[3:]
     unittest.main(argv=[sys.argv[0]], verbosity=2)
