@@ -168,6 +168,8 @@ if [ "$mode" = bare ]; then
   # A clipboard owner that never answers, one that ends in the middle of its answer and
   # one that answers with no text: the window goes on meanwhile, the paste is given up
   # (its request's window goes), and the box keeps what it held.
+  [ -n "$clipboard_owner" ] ||
+    skipped "pastes from badly behaved clipboard owners" "the build has no clipboard_owner (xcb)"
   for owner in ${clipboard_owner:+silent dies junk}; do
     empty_edit1
     xdotool type --delay 60 "м"

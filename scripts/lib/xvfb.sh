@@ -27,6 +27,7 @@
 #   copy_of KEY...   the same from an empty clipboard
 #   stand_in_browser   records the addresses the program opens in $work/opened
 #   expect_exit WHAT   waits up to 20 s for $pid to end, with exit code 0
+#   skipped CASE WHY   says that the test left CASE out (scripts/lib/test_summary.py)
 
 xvfb_pid=""
 wm_pid=""
@@ -142,6 +143,9 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
+
+# Says that a case of the test was left out, and why, as the test summary reads it.
+skipped() { echo "SKIP: $1: $2"; }
 
 expect_eq() { [ "$2" = "$3" ] || fail "$1: expected '$3', got '$2'"; }
 
