@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <string_view>
@@ -99,8 +100,10 @@ int main(int argc, char** argv) {
   const unsigned long count = std::strtoul(argv[1], nullptr, 10);
   const unsigned long long seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 20261219;
   const std::string name = std::string(argv[0]).substr(std::string(argv[0]).rfind('/') + 1);
-  const std::string inputPath = name + ".last-input";
-  const std::string logPath = name + ".last-messages";
+  // Beside the program, in its build folder, from wherever it is started.
+  const std::string folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+  const std::string inputPath = folder + "/" + name + ".last-input";
+  const std::string logPath = folder + "/" + name + ".last-messages";
   const int inputFile = open(inputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int logFile = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (inputFile < 0 || logFile < 0) {
