@@ -262,10 +262,11 @@ class Reader:
         self.fresh = None
 
     def fork(self, name):
+        """The same reader going on to another document: its own variables from here on,
+        the same checkout and copy."""
         other = copy.copy(self)
         other.env = dict(self.env)
         other.work = os.path.join(self.work, name)
-        other.fresh = None
         os.makedirs(other.work)
         return other
 
