@@ -107,7 +107,9 @@ RULES = [
      install_block_in_packaging_test),
     ("README.md", r"^cmake --preset cli && ", SLOW_RUN, "a build of its own"),
     ("README.md", r"^cmake --install build/cli ", SLOW_RUN, "after the cli build"),
-    (r".*", r"^scripts/install-deps \w+$", RUN, ""),
+    # What scripts/test installs; another profile would install packages in the middle of a run.
+    (r".*", r"^scripts/install-deps (run|test|web|windows)( (run|test|web|windows))*$", RUN, ""),
+    (r".*", r"^scripts/install-deps [\w ]+$", SLOW_RUN, "installs what scripts/test does not"),
     (r".*", r"^cmake --preset default( -DLARVIKS_\w+=\S+)*$", RUN, FRESH),
     (r".*", r"^cmake --preset (windows|fuzz|web)( && cmake --build --preset \1)?$", SLOW_RUN,
      "a build of its own"),
