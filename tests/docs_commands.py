@@ -67,10 +67,8 @@ def manual_examples():
 
 
 def run_by(test, commands):
-    """A check: the test is in this build, and the command is among those it runs."""
+    """A check: the command is among those the test runs."""
     def check(command):
-        if not registered(test):
-            return False, f"{test} is not a test of this build"
         return command in commands(), f"not among the commands {test} runs: {command}"
     return check
 
@@ -83,8 +81,6 @@ MARIADB = run_by("cli_mariadb", lambda: prompted("docs/command-line.md", "mariad
 
 def install_block_in_packaging_test(_command):
     """tests/packaging/deb_install.sh takes the README's install block as it stands."""
-    if not registered("packaging_deb"):
-        return False, "packaging_deb is not a test of this build"
     with open(os.path.join(SOURCE, "tests/packaging/deb_install.sh"), encoding="utf-8") as f:
         script = f.read()
     return "## Install and packages" in script, "deb_install.sh no longer reads the README's block"
@@ -126,8 +122,7 @@ RULES = [
      "starts a window under wine; the tests' prefix gets its font mapping (win/wine-fonts.reg)"),
     ("docs/windows.md", r"^cmake --preset windows -DLARVIKS_SIGN_CERT=", NOT_RUN,
      "a publisher's files; windows_signing configures it with a throw-away certificate"),
-    ("docs/window.md", r"^tests/placement_larviks\.sh ", ELSEWHERE, "placement_xfwm4",
-     lambda _command: (registered("placement_xfwm4"), "placement_xfwm4 is not a test of this build")),
+    ("docs/window.md", r"^tests/placement_larviks\.sh ", ELSEWHERE, "placement_xfwm4", None),
     ("docs/windows.md", r"^(larviks-series\.exe|type |larviks-1\.2-setup\.exe|\"C:)", NOT_RUN,
      "Windows' own shell; tests/windows runs the programs and the installer under wine"),
 ]
@@ -356,6 +351,13 @@ class DocsCommands(unittest.TestCase):
                             self.run_command(reader, document, text, shown, reader.fresh_checkout())
                         slow.append(f"{document}: {text}  ({rule[3]})")
                     elif action == ELSEWHERE:
+                        # The test must be there, but for a build without the window, which
+                        # leaves out the tests of the window and its packages.
+                        if not registered(rule[3]):
+                            self.assertFalse(os.path.exists(os.path.join(BUILD, "larviks")),
+                                             f"{document}: {rule[3]} is not a test of this build")
+                            not_run.append(f"{document}: {text}  ({rule[3]}, not in a build without the window)")
+                            continue
                         check = rule[4]
                         if check is not None:
                             ok, why = check(text)
