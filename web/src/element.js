@@ -4,6 +4,7 @@
 // anywhere: without a DOM (a server, a test runner) the functions work, the
 // element's markup can be written, and no element is defined.
 import LarviksSeriesCore from 'larviks-series-core';
+import wasmText from 'larviks-series-wasm';
 import { Attributes, Labels, Lists, Options, optionAttributes } from './description.js';
 import { BoxLength, escapeHtml, panelTree, toHtml, toNodes } from './panel.js';
 import { Styles } from './styles.js';
@@ -34,8 +35,18 @@ const Text = {
 // rejection of LarviksSeries.ready.
 let core = null;
 let coreFailure = null;
+// The WebAssembly's bytes from its base64 text: at once where the browser
+// decodes it, else through atob.
+function wasmBytes() {
+  if (typeof Uint8Array.fromBase64 === 'function') return Uint8Array.fromBase64(wasmText);
+  const text = atob(wasmText);
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  return bytes;
+}
 try {
   core = LarviksSeriesCore({
+    wasmBinary: wasmBytes(),
     onAbort(what) { coreFailure ??= new Error(String(what)); },
     printErr() {},
   });

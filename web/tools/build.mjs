@@ -1,5 +1,6 @@
 // Builds the web script from the core's WebAssembly factory (an ES module
-// that Emscripten emits) and web/src: a classic script that also loads as a
+// that Emscripten emits, its WebAssembly beside it) and web/src: the
+// WebAssembly inlined as base64 text, in a classic script that also loads as a
 // CommonJS module, and the same code as an ES module for browsers' own
 // imports, each minified with its source map.
 //   node web/tools/build.mjs CORE-FACTORY OUTPUT-DIR
@@ -8,7 +9,7 @@
 // carry their text, so they serve wherever the scripts are copied.
 import { build } from 'esbuild';
 import { createHash } from 'node:crypto';
-import { writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -25,6 +26,17 @@ const header = (what, map) => '/* Ларвикс: the <larviks-series> element a
 const { Styles } = await import(join(src, 'styles.js'));
 const styleHash = `'sha256-${createHash('sha256').update(Styles).digest('base64')}'`;
 
+// The WebAssembly as an import of its own (larviks-series-wasm): the text
+// that element.js decodes and hands to the factory.
+const wasm = readFileSync(resolve(factory).replace(/\.mjs$/, '.wasm')).toString('base64');
+const inlineWasm = {
+  name: 'larviks-series-wasm',
+  setup(builder) {
+    builder.onResolve({ filter: /^larviks-series-wasm$/ }, () => ({ path: 'larviks-series.wasm', namespace: 'wasm' }));
+    builder.onLoad({ filter: /.*/, namespace: 'wasm' }, () => ({ contents: `export default ${JSON.stringify(wasm)};`, loader: 'js' }));
+  },
+};
+
 const common = {
   bundle: true,
   target: 'es2022',
@@ -35,6 +47,7 @@ const common = {
   charset: 'utf8',
   alias: { 'larviks-series-core': resolve(factory) },
   define: { LARVIKS_STYLE_HASH: JSON.stringify(styleHash) },
+  plugins: [inlineWasm],
   write: false,
   logLevel: 'warning',
 };
@@ -65,6 +78,7 @@ for (const [name, options] of builds) {
       const map = JSON.parse(file.text);
       // Named as seen from web/: src/element.js; the factory as the build's.
       map.sources = map.sources.map((source) => {
+        if (source.startsWith('wasm:')) return 'larviks-series-core/larviks-series-core.wasm';
         const path = resolve(outDir, source);
         return path.startsWith(`${src}/`) ? relative(webDir, path) : `larviks-series-core/${relative(dirname(resolve(factory)), path)}`;
       });
