@@ -1,14 +1,15 @@
 // The scripts that catalogue authors download, web/larviks-series.js and
 // larviks-series.mjs: within their size, and they parse no markup and run no
 // code from text; the manifest and the declarations are what the element's
-// description writes; the page's icon is the program's, and the page
-// describes itself. (That the scripts are what the sources build is
+// description writes; docs/performance.md's web table is a benchmark run's;
+// the page's icon is the program's, and the page describes itself. (That the scripts are what the sources build is
 // web_script_rebuilt's test.) Run by CTest (web_module).
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { gzipSync } from 'node:zlib';
+import { figuresBlock, readBlock } from '../../bench/web_table.mjs';
 import { stale } from '../../web/tools/describe.mjs';
 import { SiteDir, SourceDir } from './browser.mjs';
 
@@ -30,6 +31,14 @@ test('no markup parsing, no code from text', () => {
 
 test('the manifest and the declarations are what the element\'s description writes', () => {
   assert.deepEqual(stale(), [], 'web/tools/describe.mjs writes them otherwise: run scripts/web --build');
+});
+
+// The document's web figures are a benchmark run's: its table is what the
+// benchmark writes from the figures kept beside it.
+test('docs/performance.md\'s web table is the one scripts/bench-web wrote', () => {
+  const found = readBlock(readFileSync(join(SourceDir, 'docs/performance.md'), 'utf8'));
+  assert.ok(found, 'docs/performance.md holds no web figures');
+  assert.equal(found.block, figuresBlock(found.figures), 'edited by hand: run scripts/bench-web --write');
 });
 
 test('the page\'s icon is the program\'s', () => {
