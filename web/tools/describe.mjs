@@ -17,7 +17,6 @@ const webDir = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const Made = 'Written by web/tools/describe.mjs from web/src/description.js: change that, then run scripts/web --build.';
 const quoted = (text) => JSON.stringify(text);
 const key = (name) => (/^[A-Za-z_$][\w$]*$/.test(name) ? name : quoted(name));
-const optionOf = (attribute) => Options.find((option) => optionAttributes(option).includes(attribute));
 
 // The parts the panel has, each with what it is; a part the panel has and the
 // description does not (or the reverse) is a fault of the description.
