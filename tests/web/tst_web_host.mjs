@@ -304,8 +304,11 @@ describe('a form control', () => {
         await page.evaluate(() => { window.stayed = true; });
         await Promise.all([page.waitForNavigation(), page.click('#away')]);
         await page.waitForFunction(() => document.title === 'Дальше');
-        await page.goBack().catch(() => {});  // a page from the cache is no navigation to some protocols
-        await page.waitForFunction(() => document.querySelector('larviks-series')?.stateSeries);
+        // Back as the reader goes back, waited for by the page it comes to: a
+        // page from the cache is no navigation to some protocols, which would
+        // wait for one until their time runs out.
+        await page.evaluate(() => { setTimeout(() => history.back()); });
+        await page.waitForFunction(() => document.title !== 'Дальше' && document.querySelector('larviks-series')?.stateSeries);
         const seen = await page.evaluate(() => [window.stayed === true, document.querySelector('larviks-series').value,
                                                 document.querySelector('larviks-series').noCommas,
                                                 document.querySelector('larviks-series').stateSeries.slice(0, 7)]);
