@@ -2,6 +2,8 @@
 // file: places and sizes in pixels at 96 dots per inch, fonts in points.
 #pragma once
 
+#include <windows.h>
+
 #include <span>
 
 struct TFontLayout {
@@ -26,6 +28,8 @@ struct TControlLayout {
   int Colour;              // the text's COLORREF, or -1 for the window's text colour
   int MaxLength;           // 0: no limit of its own
   const wchar_t* Picture;  // a bitmap resource, or nullptr
+  const wchar_t* Class;    // the Windows class, with its styles
+  DWORD Style, ExStyle;
 };
 
 struct TFormLayout {
@@ -33,5 +37,7 @@ struct TFormLayout {
   int Width, Height;  // the client area
   std::span<const TFontLayout> Fonts;
   std::span<const TControlLayout> Controls;
-  std::span<const int> TabOrder;  // empty: the order of creation
+  // The order to create the controls in, which is the windows' order: the tab
+  // order, the frames beneath the rest.
+  std::span<const int> Order;
 };
