@@ -52,8 +52,6 @@ bool CommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRES
 
 // Text with enough contrast to be read: 4.5:1, WCAG's for small text.
 constexpr double ReadableContrast = 4.5;
-// A shadow that is seen as one, not as a smear of the text.
-constexpr double ShadowContrast = 3;
 
 struct TRxColours {
   COLORREF Text, Shadow;
@@ -61,18 +59,19 @@ struct TRxColours {
 };
 
 // The layout's colour (a link's blue) and the highlight's shadow in the normal
-// scheme; in high contrast the system's: a link in the hot-track colour where
-// that can be read, the shadow only where it stands out from face and text.
+// scheme; in high contrast the system's text, or for a link the hot-track
+// colour where that can be read, and no shadow: whatever its colour, a shadow
+// fills in the small letters of the bold links.
 TRxColours RxColours(int colour) {
-  const COLORREF face = GetSysColor(COLOR_BTNFACE), shadow = GetSysColor(COLOR_BTNHIGHLIGHT);
+  const COLORREF shadow = GetSysColor(COLOR_BTNHIGHLIGHT);
   if (!HighContrast())
     return {colour >= 0 ? static_cast<COLORREF>(colour) : GetSysColor(COLOR_WINDOWTEXT), shadow,
             true};
   COLORREF text = GetSysColor(COLOR_BTNTEXT);
-  if (colour >= 0 && Contrast(GetSysColor(COLOR_HOTLIGHT), face) >= ReadableContrast)
+  if (colour >= 0 &&
+      Contrast(GetSysColor(COLOR_HOTLIGHT), GetSysColor(COLOR_BTNFACE)) >= ReadableContrast)
     text = GetSysColor(COLOR_HOTLIGHT);
-  return {text, shadow,
-          Contrast(shadow, face) >= ShadowContrast && Contrast(shadow, text) >= ShadowContrast};
+  return {text, shadow, false};
 }
 
 // The caption twice: its shadow one pixel up and to the left, then in its own
