@@ -58,7 +58,7 @@ RULES = [
     (r".*", r"^cmake --preset windows( && cmake --build --preset windows)?$", SLOW_RUN, "a build of its own"),
     (r".*", r"^(cmake --build|ctest) --preset windows$", SLOW_RUN, "after the windows configure"),
     (r".*", r"^scripts/try-windows\b", NOT_RUN,
-     "starts a window under wine; the tests' prefix gets its font mapping (win/wine-fonts.reg)"),
+     "starts a window under wine; the Windows tests start the same programs in a fresh prefix"),
     ("docs/windows.md", r"^cmake --preset windows -DLARVIKS_SIGN_CERT=", NOT_RUN,
      "a publisher's files; windows_signing configures it with a throw-away certificate"),
     ("README.md", r"^cmake --preset default -DLARVIKS_SITE_NAME=", RUN, ""),

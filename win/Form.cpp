@@ -4,6 +4,7 @@
 #include "win/Controls.h"
 #include "win/Dpi.h"
 #include "win/Text.h"
+#include "win/WineFonts.h"
 
 #include <algorithm>
 
@@ -21,7 +22,8 @@ std::vector<HFONT> MakeFonts(std::span<const TFontLayout> layout, UINT dpi) {
     fonts.push_back(CreateFontW(-MulDiv(font.Points, static_cast<int>(dpi), 72), 0, 0, 0,
                                 font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                                 RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.Family));
+                                DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                DrawnFamily(font.Family)));
   return fonts;
 }
 
