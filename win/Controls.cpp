@@ -221,14 +221,14 @@ void RegisterOwnClass(TControlKind kind, const wchar_t* name, HINSTANCE instance
 
 }  // namespace
 
-HWND CreateControl(const TControlLayout& layout, HWND parent, int id, const RECT& place,
-                   HFONT font, HINSTANCE instance) {
+HWND CreateControl(const TControlLayout& layout, HWND parent, int id, const RECT& place, HFONT font,
+                   HINSTANCE instance) {
   RegisterOwnClass(layout.Kind, layout.Class, instance);
-  HWND control = CreateWindowExW(layout.ExStyle, layout.Class, layout.Text, layout.Style,
-                                 place.left, place.top, place.right - place.left,
-                                 place.bottom - place.top, parent,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
-                                 const_cast<TControlLayout*>(&layout));
+  HWND control =
+      CreateWindowExW(layout.ExStyle, layout.Class, layout.Text, layout.Style, place.left,
+                      place.top, place.right - place.left, place.bottom - place.top, parent,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
+                      const_cast<TControlLayout*>(&layout));
   if (!control) return nullptr;
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (layout.Kind == TControlKind::Edit && layout.MaxLength > 0)

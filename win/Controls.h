@@ -12,8 +12,8 @@
 
 // A control as its layout describes it, made at its place with its font. `id`
 // comes back with its notifications; a TRxLabel sends STN_CLICKED for a click.
-HWND CreateControl(const TControlLayout& layout, HWND parent, int id, const RECT& place,
-                   HFONT font, HINSTANCE instance);
+HWND CreateControl(const TControlLayout& layout, HWND parent, int id, const RECT& place, HFONT font,
+                   HINSTANCE instance);
 
 // Labels size themselves to their text in their font, keeping their left edge;
 // measured on any device context of the screen.

@@ -19,11 +19,10 @@ std::vector<HFONT> MakeFonts(std::span<const TFontLayout> layout, UINT dpi) {
   std::vector<HFONT> fonts;
   fonts.reserve(layout.size());
   for (const TFontLayout& font : layout)
-    fonts.push_back(CreateFontW(-MulDiv(font.Points, static_cast<int>(dpi), 72), 0, 0, 0,
-                                font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                                RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                                DrawnFamily(font.Family)));
+    fonts.push_back(CreateFontW(
+        -MulDiv(font.Points, static_cast<int>(dpi), 72), 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL,
+        FALSE, FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+        DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, DrawnFamily(font.Family)));
   return fonts;
 }
 
