@@ -37,7 +37,8 @@ HWND Shown(DWORD process, const wchar_t* title) {
   return nullptr;
 }
 
-// Milliseconds to the first showing; negative when the window never showed.
+// Milliseconds to the first showing; negative when the window never showed,
+// with why on the standard error.
 double Run(const wchar_t* program, const wchar_t* title) {
   std::wstring command = L"\"" + std::wstring(program) + L"\"";
   STARTUPINFOW startup{};
@@ -57,6 +58,12 @@ double Run(const wchar_t* program, const wchar_t* title) {
     }
   }
   QueryPerformanceCounter(&shown);
+  DWORD code = STILL_ACTIVE;
+  if (!window && GetExitCodeProcess(process.hProcess, &code) && code != STILL_ACTIVE)
+    std::fwprintf(stderr, L"%ls ended with exit code %lu before its window showed\n", program,
+                  code);
+  else if (!window)
+    std::fwprintf(stderr, L"%ls showed no window titled %ls\n", program, title);
   if (window) PostMessageW(window, WM_CLOSE, 0, 0);
   if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0)
     TerminateProcess(process.hProcess, 1);
@@ -94,10 +101,7 @@ int wmain(int argc, wchar_t** argv) {
     for (std::size_t turn = 0; turn < programs; ++turn) {
       const std::size_t k = (static_cast<std::size_t>(round) + turn) % programs;
       const double ms = Run(program(k), title(k));
-      if (ms < 0) {
-        std::fwprintf(stderr, L"%ls showed no window\n", program(k));
-        return 1;
-      }
+      if (ms < 0) return 1;
       times[k].push_back(ms);
     }
   }
