@@ -1,6 +1,9 @@
 // The update cycle over the in-memory window: the shared final states, the
 // write-back's nesting, short texts, toggles, and what every pair leaves.
+#include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/Series.h"
 #include "tests/support/Check.h"
@@ -23,8 +26,8 @@ TEST_CASE(finalStates) {
   for (const TFinalStateRow& r : ReadFinalStates()) {
     const check::TRow row(r.Name);
     TMemoryForm form;
-    form.CheckBox1 = r.Lowercase;
-    form.CheckBox2 = r.NoCommas;
+    form.CheckBox1 = r.Options.Lowercase;
+    form.CheckBox2 = r.Options.NoCommas;
     TypePair(form, W(r.Typed));
     CHECK_EQ(form.Edit1, W(r.Edit1));
     CHECK(form.Edit2.starts_with(W(r.Edit2Start)) && form.Edit2.ends_with(W(r.Edit2End)));
@@ -32,6 +35,45 @@ TEST_CASE(finalStates) {
     CHECK(form.Edit3.starts_with(W(r.Edit3Start)) && form.Edit3.ends_with(W(r.Edit3End)));
     CHECK_EQ(form.Edit3.size(), std::size_t(r.Edit3Length));
     CHECK(form.DeepestCycle() <= 2);
+  }
+}
+
+// The table is read by its columns' names, in any order, and a row that has
+// lost or gained a field is refused rather than read into the wrong columns.
+TEST_CASE(finalStateTableByColumnName) {
+  const std::string header =
+      "no_commas\tname\ttyped\tlowercase\tedit1\tedit2_start\tedit2_end\tedit2_length\t"
+      "edit3_start\tedit3_end\tedit3_length\n";
+  std::istringstream good("# a comment\n" + header + "1\tМО\tмо\t1\tмо\tмоа\tмоя\t111\t\t\t0\n");
+  const std::vector<TFinalStateRow> rows = ReadFinalStates(good, "good");
+  CHECK_EQ(rows.size(), std::size_t(1));
+  CHECK_EQ(rows[0].Name, "МО");
+  CHECK(rows[0].Options.Lowercase && rows[0].Options.NoCommas);
+  CHECK(rows[0].Ticked == (std::vector<std::string>{"CheckBox1", "CheckBox2"}));
+  CHECK_EQ(rows[0].Edit2Length, 111);
+  CHECK_EQ(rows[0].Edit3Start, "");
+
+  const struct {
+    const char* Name;
+    std::string Table;
+  } bad[] = {
+      {"a field missing", header + "1\tМО\tмо\t1\tмо\tмоа\tмоя\t111\t\t0\n"},
+      {"a field more", header + "1\tМО\tмо\t1\tмо\tмоа\tмоя\t111\t\t\t0\t\n"},
+      {"a column missing", "name\ttyped\n" + std::string("МО\tмо\n")},
+      {"an option neither 0 nor 1", header + "yes\tМО\tмо\t1\tмо\tмоа\tмоя\t111\t\t\t0\n"},
+      {"a length not a number", header + "1\tМО\tмо\t1\tмо\tмоа\tмоя\tmany\t\t\t0\n"},
+      {"no rows", header},
+  };
+  for (const auto& [name, table] : bad) {
+    const check::TRow row(name);
+    std::istringstream in(table);
+    bool refused = false;
+    try {
+      ReadFinalStates(in, name);
+    } catch (const std::runtime_error&) {
+      refused = true;
+    }
+    CHECK(refused);
   }
 }
 
