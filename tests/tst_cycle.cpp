@@ -41,31 +41,51 @@ TEST_CASE(finalStates) {
 // The table is read by its columns' names, in any order, and a row that has
 // lost or gained a field is refused rather than read into the wrong columns.
 TEST_CASE(finalStateTableByColumnName) {
-  const std::string header =
-      "no_commas\tname\ttyped\tlowercase\tedit1\tedit2_start\tedit2_end\tedit2_length\t"
-      "edit3_start\tedit3_end\tedit3_length\n";
-  std::istringstream good("# a comment\n" + header + "1\tМО\tмо\t1\tмо\tмоа\tмоя\t111\t\t\t0\n");
+  const auto line = [](const std::vector<std::string>& fields) {
+    std::string text;
+    for (const std::string& field : fields) text += (text.empty() ? "" : "\t") + field;
+    return text + "\n";
+  };
+  // The options first, then the rest in another order than the shared table's.
+  std::vector<std::string> header, row(std::size(OptionColumns), "1"), boxes;
+  for (const TOptionColumn& option : OptionColumns) {
+    header.emplace_back(option.Column);
+    boxes.emplace_back(option.CheckBox);
+  }
+  header.insert(header.end(), {"edit3_length", "name", "typed", "edit1", "edit2_start", "edit2_end",
+                               "edit2_length", "edit3_start", "edit3_end"});
+  row.insert(row.end(), {"0", "МО", "мо", "мо", "моа", "моя", "111", "", ""});
+  std::istringstream good("# a comment\n" + line(header) + line(row));
   const std::vector<TFinalStateRow> rows = ReadFinalStates(good, "good");
   CHECK_EQ(rows.size(), std::size_t(1));
   CHECK_EQ(rows[0].Name, "МО");
-  CHECK(rows[0].Options.Lowercase && rows[0].Options.NoCommas);
-  CHECK(rows[0].Ticked == (std::vector<std::string>{"CheckBox1", "CheckBox2"}));
+  CHECK_EQ(rows[0].Edit1, "мо");
+  for (const TOptionColumn& option : OptionColumns) CHECK(rows[0].Options.*option.Option);
+  CHECK(rows[0].Ticked == boxes);
   CHECK_EQ(rows[0].Edit2Length, 111);
   CHECK_EQ(rows[0].Edit3Start, "");
 
+  const auto with = [&row](std::size_t at, const char* field) {
+    std::vector<std::string> changed = row;
+    changed[at] = field;
+    return changed;
+  };
+  std::vector<std::string> shorter = row, longer = row;
+  shorter.pop_back();
+  longer.emplace_back();
   const struct {
     const char* Name;
     std::string Table;
   } bad[] = {
-      {"a field missing", header + "1\tМО\tмо\t1\tмо\tмоа\tмоя\t111\t\t0\n"},
-      {"a field more", header + "1\tМО\tмо\t1\tмо\tмоа\tмоя\t111\t\t\t0\t\n"},
-      {"a column missing", "name\ttyped\n" + std::string("МО\tмо\n")},
-      {"an option neither 0 nor 1", header + "yes\tМО\tмо\t1\tмо\tмоа\tмоя\t111\t\t\t0\n"},
-      {"a length not a number", header + "1\tМО\tмо\t1\tмо\tмоа\tмоя\tmany\t\t\t0\n"},
-      {"no rows", header},
+      {"a field missing", line(header) + line(shorter)},
+      {"a field more", line(header) + line(longer)},
+      {"a column missing", "name\ttyped\nМО\tмо\n"},
+      {"an option neither 0 nor 1", line(header) + line(with(0, "yes"))},
+      {"a length not a number", line(header) + line(with(header.size() - 3, "many"))},
+      {"no rows", line(header)},
   };
   for (const auto& [name, table] : bad) {
-    const check::TRow row(name);
+    const check::TRow check(name);
     std::istringstream in(table);
     bool refused = false;
     try {
