@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <span>
+#include <string_view>
 
 struct TFontLayout {
   const wchar_t* Family;
@@ -37,7 +39,15 @@ struct TFormLayout {
   int Width, Height;  // the client area
   std::span<const TFontLayout> Fonts;
   std::span<const TControlLayout> Controls;
+  std::span<const int> TabOrder;  // empty where the layout sets none
   // The order to create the controls in, which is the windows' order: the tab
   // order, the frames beneath the rest.
   std::span<const int> Order;
 };
+
+// The index of the form's control of that name, or -1.
+constexpr int ControlNamed(const TFormLayout& form, std::string_view name) {
+  for (std::size_t i = 0; i < form.Controls.size(); ++i)
+    if (form.Controls[i].Name == name) return static_cast<int>(i);
+  return -1;
+}

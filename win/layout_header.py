@@ -7,10 +7,13 @@ Win32 forms: one layout read by both toolkits.
 
 Each form becomes a namespace named after its class (TForm1Layout; in C a
 prefix, TForm1_), with an enum of its controls, its fonts, its controls with
-their Windows classes and styles, and the order to create them in. A group box
-is a frame drawn beneath its controls, so they become children of the window
-beside it, placed by its offset; a QFrame stays their parent, as a panel holds
-its picture. Fonts are resolved through the parents, as Qt does.
+their Windows classes and styles, its tab order, the order to create the
+controls in, and (in C++) its event bindings (<connections>) as
+Dispatch(form, control, code), which runs the handler that a control's
+notification is bound to: a handler the form lacks fails to compile. A group
+box is a frame drawn beneath its controls, so they become children of the
+window beside it, placed by its offset; a QFrame stays their parent, as a
+panel holds its picture. Fonts are resolved through the parents, as Qt does.
 """
 
 import sys
@@ -41,6 +44,16 @@ WINDOWS = {
     "RxLabel": ("TRxLabel", "", "0"),
     "Panel": ("TPanel", "WS_CLIPCHILDREN", "0"),
     "Image": ("TImage", "", "0"),
+}
+
+
+# The notification that stands for a Qt signal, by the kind of control that sends it.
+NOTIFICATIONS = {
+    ("Edit", "textChanged(QString)"): "EN_CHANGE",
+    ("CheckBox", "toggled(bool)"): "BN_CLICKED",
+    ("CheckBox", "clicked()"): "BN_CLICKED",
+    ("Button", "clicked()"): "BN_CLICKED",
+    ("RxLabel", "Click()"): "STN_CLICKED",
 }
 
 
@@ -132,8 +145,11 @@ def creation_order(path, controls, tabs):
     return order
 
 
-def form(path):
-    """The form of a layout: its class, caption, size, fonts, controls and their order."""
+def read(path):
+    """A form's layout as the Win32 forms take it: its class, caption and size,
+    its fonts, its controls in layout order (places in the window), its tab
+    order, the order to create the controls in (indices) and its bindings,
+    {control: [(notification, handler)]}."""
     root = ET.parse(path).getroot()
     top = root.find("widget")
     fonts = []
@@ -179,10 +195,27 @@ def form(path):
     for t in tabs:
         if t not in names:
             fail(f"{path}: tab stop {t} names no control")
+    bindings = {}
+    kinds = {c["name"]: c["kind"] for c in controls}
+    for c in root.findall("./connections/connection"):
+        sender, signal, receiver, slot = (c.findtext(k, "").strip()
+                                          for k in ("sender", "signal", "receiver", "slot"))
+        where = f"{path}: {sender}.{signal} to {receiver}.{slot}"
+        if sender not in kinds:
+            fail(f"{where}: {sender} names no control")
+        if receiver != top.get("name"):
+            fail(f"{where}: the Win32 forms bind events to the form only")
+        code = NOTIFICATIONS.get((kinds[sender], signal))
+        if code is None:
+            fail(f"{where}: no Win32 notification stands for {signal} of a {kinds[sender]}")
+        if not slot.endswith("()") or not slot[:-2].isidentifier():
+            fail(f"{where}: a handler takes no arguments")
+        bindings.setdefault(sender, []).append((code, slot[:-2]))
+
     _, _, width, height = rect(top)
     return {"class": root.findtext("class"), "caption": text(top, "windowTitle"),
-            "width": width, "height": height, "fonts": fonts, "controls": controls,
-            "order": creation_order(path, controls, tabs)}
+            "width": width, "height": height, "fonts": fonts, "controls": controls, "tabs": tabs,
+            "order": creation_order(path, controls, tabs), "bindings": bindings}
 
 
 def control_fields(c, kind, parent, null):
@@ -209,9 +242,27 @@ def cpp_form(f):
         parent = "-1" if c["parent"] is None else c["parent"]
         out.append("    {" + control_fields(c, f"TControlKind::{c['kind']}", parent, "nullptr") + "},")
     out.append("};")
+    tabs = f["tabs"]
+    out.append(f"inline constexpr int TabOrder[] = {{{', '.join(tabs)}}};" if tabs else
+               "inline constexpr std::span<const int> TabOrder{};")
     out.append(f"inline constexpr int Order[] = {{{', '.join(names[i] for i in f['order'])}}};")
     out.append(f"inline constexpr TFormLayout Form = {{{wide(f['caption'])}, "
-               f"{f['width']}, {f['height']}, Fonts, Controls, Order}};")
+               f"{f['width']}, {f['height']}, Fonts, Controls, TabOrder, Order}};")
+    out.append("// The layout's event bindings: the handler that a control's notification runs.")
+    out.append("template <class TF>")
+    out.append("void Dispatch([[maybe_unused]] TF& form, int control, [[maybe_unused]] int code) {")
+    out.append("  switch (control) {")
+    for name in names:
+        if name not in f["bindings"]:
+            continue
+        out.append(f"    case {name}:")
+        for code, handler in f["bindings"][name]:
+            out.append(f"      if (code == {code}) form.{handler}();")
+        out.append("      break;")
+    out.append("    default:")
+    out.append("      break;")
+    out.append("  }")
+    out.append("}")
     out.append(f"}}  // namespace {cls}Layout")
     return "\n".join(out)
 
@@ -271,14 +322,15 @@ def main():
     if len(args) < 2:
         fail("usage: layout_header.py [--c] OUTPUT.h FORM.ui...")
     output, layouts = args[0], args[1:]
-    forms = [form(p) for p in layouts]
+    forms = [read(p) for p in layouts]
     parts = ["// Generated from " + ", ".join(p.rsplit("/", 1)[-1] for p in layouts) +
              " by win/layout_header.py; not to be edited.", "#pragma once", ""]
     if c:
         kinds = ", ".join("Kind" + k for k in WINDOWS)
         parts += [C_TYPES.replace("KINDS", kinds)] + [c_form(f) + "\n" for f in forms]
     else:
-        parts += ['#include "win/Layout.h"', ""] + [cpp_form(f) + "\n" for f in forms]
+        parts += ["#include <windows.h>", "", '#include "win/Layout.h"', ""]
+        parts += [cpp_form(f) + "\n" for f in forms]
     with open(output, "w", encoding="utf-8") as out:
         out.write("\n".join(parts))
 
