@@ -25,7 +25,7 @@ import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
+import { availableParallelism, loadavg, tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startServer } from '../scripts/lib/serve.mjs';
@@ -40,13 +40,15 @@ const browsers = args.filter((arg) => /^[a-z]+$/.test(arg));
 if (browsers.length === 0) browsers.push('chromium', 'firefox');
 
 if (!measure) {
-  const figures = { runs, date: new Date().toISOString().slice(0, 10), browsers: {} };
+  const figures = { runs, date: new Date().toISOString().slice(0, 10), cores: availableParallelism(), browsers: {} };
   for (const name of browsers) {
     const measured = execFileSync(process.execPath, [fileURLToPath(import.meta.url), '--measure', String(runs)], {
       env: { ...process.env, LARVIKS_BROWSER: name }, encoding: 'utf8', stdio: ['ignore', 'pipe', 'inherit'],
     });
     figures.browsers[name] = JSON.parse(measured);
   }
+  // How busy the machine was, as the one-minute load average at the end.
+  figures.load = Number(loadavg()[0].toFixed(1));
   const table = figuresBlock(figures);
   console.log(table);
   if (write) {

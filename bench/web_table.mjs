@@ -29,7 +29,8 @@ export function figuresBlock(figures) {
   const head = `| Measure | ${names.map((name) => figures.browsers[name].version).join(' | ')} | Goal |\n` +
                `|---|${names.map(() => '---:|').join('')}---:|\n`;
   const rows = Rows.map(([what, shown, goal]) => `| ${what} | ${names.map((name) => shown(figures.browsers[name])).join(' | ')} | ${goal} |\n`);
-  const said = `Medians of ${figures.runs} interleaved runs, each page in a fresh browser context, ${figures.date}.\n`;
+  const machine = figures.cores ? `, the machine's load average ${figures.load} on ${figures.cores} cores` : '';
+  const said = `Medians of ${figures.runs} interleaved runs, each page in a fresh browser context, ${figures.date}${machine}.\n`;
   return `${Begin}${JSON.stringify(figures)}\n-->\n${said}\n${head}${rows.join('')}${End}`;
 }
 
