@@ -40,6 +40,7 @@ async function withCustomPage(markup, body, { edit, files, options } = {}) {
 // The native core's own entries of the lists each text leaves in an empty
 // box (larviks_pair_lists --entries), by text.
 function coreEntries(lowercase, texts) {
+  assert.ok(process.env.LARVIKS_PAIR_LISTS, 'LARVIKS_PAIR_LISTS names the native program (CTest sets it)');
   const lines = execFileSync(process.env.LARVIKS_PAIR_LISTS, ['--entries', lowercase ? '1' : '0', ...texts], { encoding: 'utf8' })
     .trimEnd().split('\n');
   return new Map(texts.map((text, i) => [text, JSON.parse(lines[i])]));
