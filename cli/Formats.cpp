@@ -46,7 +46,8 @@ TSqlForm SqlForm(TSqlDialect dialect) {
           "prefix VARCHAR(2) NOT NULL, kind VARCHAR(7) NOT NULL, series VARCHAR(3) NOT NULL, "
           "PRIMARY KEY (pair, kind, series)) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin;\n"
           "BEGIN;\n",
-          "INSERT IGNORE ", {}};
+          "INSERT IGNORE ",
+          {}};
     case TSqlDialect::Standard:
       break;
   }

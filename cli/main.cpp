@@ -85,7 +85,8 @@ constexpr std::array<TOption, 17> Options = {{
     {'k', "kind", "KIND", N_("state or private: write that list alone"), 'k'},
     {0, "dialect", "DIALECT",
      N_("of sql: standard (the default; also duckdb), postgresql, sqlite or mysql (also "
-        "mariadb)"), DialectId},
+        "mariadb)"),
+     DialectId},
     {'e', "encoding", "ENCODING",
      N_("of standard input and output: utf-8 (the default) or windows-1251"), 'e'},
     {0, "any-pair", nullptr, N_("take any two characters as a pair, as the window does"),
@@ -781,8 +782,8 @@ int main(int argc, char** argv) {
   // No pair (no series to check) at all, from empty input, blank lines or only
   // rejections: a load that would succeed with an empty table fails instead, and
   // SQL is not committed, as it is not after an input cut short by an error.
-  const bool none = !line.All && (line.CheckSeries ? run.Accepted() + run.NoSeries() == 0
-                                                   : run.Accepted() == 0);
+  const bool none =
+      !line.All && (line.CheckSeries ? run.Accepted() + run.NoSeries() == 0 : run.Accepted() == 0);
   if (readOk && !none) writer.WriteFooter();
   output.Flush();
   report.Finish(encoding);
@@ -800,7 +801,7 @@ int main(int argc, char** argv) {
   }
   if (failed) return ExitFailed;
   if (none) {
-    Complain(line.CheckSeries       ? Tr("standard input held no series to check: no row written")
+    Complain(line.CheckSeries    ? Tr("standard input held no series to check: no row written")
              : report.Rejected() ? Tr("every line and argument was rejected: no series written")
                                  : Tr("standard input held no pair: no series written"));
     return ExitRejected;

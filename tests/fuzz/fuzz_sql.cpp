@@ -40,10 +40,10 @@ namespace {
 // How one database, in one setting, reads a script.
 struct TReader {
   const char* Name;
-  bool BackslashInStrings;  // '...' takes backslash escapes
-  bool MySqlEscapes;        // and decodes them as MySQL does, else as PostgreSQL
-  bool EscapeStrings;       // E'...' (PostgreSQL, DuckDB)
-  bool DollarQuotes;        // $tag$...$tag$ (PostgreSQL, DuckDB)
+  bool BackslashInStrings;   // '...' takes backslash escapes
+  bool MySqlEscapes;         // and decodes them as MySQL does, else as PostgreSQL
+  bool EscapeStrings;        // E'...' (PostgreSQL, DuckDB)
+  bool DollarQuotes;         // $tag$...$tag$ (PostgreSQL, DuckDB)
   bool DoubleQuotedStrings;  // "..." is a string (MySQL without ANSI_QUOTES), else a name
   bool HashComments;         // # to the line's end (MySQL)
   bool ClientCommands;       // a backslash outside quotes is the client's (psql, mysql)
@@ -53,20 +53,56 @@ struct TReader {
 };
 
 constexpr TReader Sqlite{"SQLite", false, false, false, false, false,
-                         false, false, false, true,  false};
+                         false,    false, false, true,  false};
 constexpr TReader PostgresOn{"PostgreSQL, standard_conforming_strings on",
-                             false, false, true, true, false, false, true, true, true, false};
+                             false,
+                             false,
+                             true,
+                             true,
+                             false,
+                             false,
+                             true,
+                             true,
+                             true,
+                             false};
 constexpr TReader PostgresOff{"PostgreSQL, standard_conforming_strings off",
-                              true, false, true, true, false, false, true, true, true, false};
-constexpr TReader DuckDb{"DuckDB", false, false, true, true, false, false, false, false, true, false};
-constexpr TReader MySqlDefault{"MariaDB, default sql_mode",
-                               true, true, false, false, true, true, true, false, false, true};
+                              true,
+                              false,
+                              true,
+                              true,
+                              false,
+                              false,
+                              true,
+                              true,
+                              true,
+                              false};
+constexpr TReader DuckDb{"DuckDB", false, false, true, true, false,
+                         false,    false, false, true, false};
+constexpr TReader MySqlDefault{
+    "MariaDB, default sql_mode", true, true, false, false, true, true, true, false, false, true};
 constexpr TReader MySqlNoBackslash{"MariaDB, NO_BACKSLASH_ESCAPES",
-                                   false, true, false, false, true, true, true, false, false, true};
-constexpr TReader MySqlAnsi{"MariaDB, ANSI_QUOTES",
-                            true, true, false, false, false, true, true, false, false, true};
+                                   false,
+                                   true,
+                                   false,
+                                   false,
+                                   true,
+                                   true,
+                                   true,
+                                   false,
+                                   false,
+                                   true};
+constexpr TReader MySqlAnsi{
+    "MariaDB, ANSI_QUOTES", true, true, false, false, false, true, true, false, false, true};
 constexpr TReader MySqlAnsiNoBackslash{"MariaDB, ANSI_QUOTES and NO_BACKSLASH_ESCAPES",
-                                       false, true, false, false, false, true, true, false, false,
+                                       false,
+                                       true,
+                                       false,
+                                       false,
+                                       false,
+                                       true,
+                                       true,
+                                       false,
+                                       false,
                                        true};
 
 struct TToken {
@@ -125,8 +161,8 @@ void Unescape(const TReader& reader, std::string_view sql, std::size_t& at, std:
 
 // A quoted text from `at`, at its opening quote, to past its closing one: a doubled
 // quote is one, and with `escapes` a backslash takes what follows. False when it never ends.
-bool Quoted(const TReader& reader, std::string_view sql, std::size_t& at, char quote,
-            bool escapes, std::string& value) {
+bool Quoted(const TReader& reader, std::string_view sql, std::size_t& at, char quote, bool escapes,
+            std::string& value) {
   for (++at; at < sql.size();) {
     const char c = sql[at++];
     if (c == quote) {
@@ -166,8 +202,8 @@ std::vector<TStatement> Lex(const TReader& reader, std::string_view sql, std::st
       why = "a comment";
     } else if (c == '\\' && reader.ClientCommands) {
       why = "a command of the client";
-    } else if (c == ':' && reader.Variables && (IsWordChar(next(1)) || next(1) == '\'' ||
-                                               next(1) == '"')) {
+    } else if (c == ':' && reader.Variables &&
+               (IsWordChar(next(1)) || next(1) == '\'' || next(1) == '"')) {
       why = "a variable of psql";
     } else if (c == '\'') {
       token.Kind = TToken::String;
@@ -475,7 +511,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           for (const std::string& entry : kind == TKind::State
                                               ? StateSeriesEntries(prefix, lowercase)
                                               : PrivateSeriesEntries(prefix, lowercase))
-            expected.push_back({Text(pair), Text(prefix),
+            expected.push_back({Text(pair),
+                                Text(prefix),
                                 {TValue::String, kind == TKind::State ? "state" : "private"},
                                 Text(entry)});
         }
@@ -495,12 +532,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         writer.WriteSeries(number, series);
         const std::string letters(series.Letters.data(), series.Letters.size());
         const std::string pair(series.Pair.data(), series.Pair.size());
-        expected.push_back({numberValue, Text(letters), Text(pair),
-                            {TValue::String, series.Kind == TSeriesKind::State ? "state" : "private"},
-                            {TValue::Null, {}}});
+        expected.push_back(
+            {numberValue,
+             Text(letters),
+             Text(pair),
+             {TValue::String, series.Kind == TSeriesKind::State ? "state" : "private"},
+             {TValue::Null, {}}});
       } else {
         writer.WriteNoSeries("line", number, text, Cp1251ToUtf8(reason));
-        expected.push_back({numberValue, Text(text), {TValue::Null, {}}, {TValue::Null, {}},
+        expected.push_back({numberValue,
+                            Text(text),
+                            {TValue::Null, {}},
+                            {TValue::Null, {}},
                             reason.empty() ? TValue{TValue::Null, {}} : Text(reason)});
       }
     }
