@@ -10,7 +10,7 @@
 // The first byte chooses the dialect and the layout; the rest are pairs (two bytes each)
 // or the lines of a check (the step of its number, its text and its reason, each after
 // its length), in Windows-1251, the bytes below 0x20 standing for what SQL quotes or escapes.
-// Build with the "fuzz" preset; run build/fuzz/cli/fuzz_sql. Other builds run it a little
+// Build with the "fuzz" preset; run build/fuzz/fuzz_sql. Other builds run it a little
 // (tests/fuzz/replay.cpp).
 #include <sys/mman.h>
 #include <unistd.h>
@@ -40,70 +40,50 @@ namespace {
 // How one database, in one setting, reads a script.
 struct TReader {
   const char* Name;
-  bool BackslashInStrings;   // '...' takes backslash escapes
-  bool MySqlEscapes;         // and decodes them as MySQL does, else as PostgreSQL
-  bool EscapeStrings;        // E'...' (PostgreSQL, DuckDB)
-  bool DollarQuotes;         // $tag$...$tag$ (PostgreSQL, DuckDB)
-  bool DoubleQuotedStrings;  // "..." is a string (MySQL without ANSI_QUOTES), else a name
-  bool HashComments;         // # to the line's end (MySQL)
-  bool ClientCommands;       // a backslash outside quotes is the client's (psql, mysql)
-  bool Variables;            // :name is psql's variable
-  bool PipesConcatenate;     // || joins texts (not MySQL's OR)
-  bool Introducers;          // _utf8mb4 X'...' (MySQL)
+  bool BackslashInStrings = false;   // '...' takes backslash escapes
+  bool MySqlEscapes = false;         // and decodes them as MySQL does, else as PostgreSQL
+  bool EscapeStrings = false;        // E'...' (PostgreSQL, DuckDB)
+  bool DollarQuotes = false;         // $tag$...$tag$ (PostgreSQL, DuckDB)
+  bool DoubleQuotedStrings = false;  // "..." is a string (MySQL without ANSI_QUOTES), else a name
+  bool HashComments = false;         // # to the line's end (MySQL)
+  bool ClientCommands = false;       // a backslash outside quotes is the client's (psql, mysql)
+  bool Variables = false;            // :name is psql's variable
+  bool PipesConcatenate = false;     // || joins texts (not MySQL's OR)
+  bool Introducers = false;          // _utf8mb4 X'...' (MySQL)
 };
 
-constexpr TReader Sqlite{"SQLite", false, false, false, false, false,
-                         false,    false, false, true,  false};
-constexpr TReader PostgresOn{"PostgreSQL, standard_conforming_strings on",
-                             false,
-                             false,
-                             true,
-                             true,
-                             false,
-                             false,
-                             true,
-                             true,
-                             true,
-                             false};
-constexpr TReader PostgresOff{"PostgreSQL, standard_conforming_strings off",
-                              true,
-                              false,
-                              true,
-                              true,
-                              false,
-                              false,
-                              true,
-                              true,
-                              true,
-                              false};
-constexpr TReader DuckDb{"DuckDB", false, false, true, true, false,
-                         false,    false, false, true, false};
-constexpr TReader MySqlDefault{
-    "MariaDB, default sql_mode", true, true, false, false, true, true, true, false, false, true};
-constexpr TReader MySqlNoBackslash{"MariaDB, NO_BACKSLASH_ESCAPES",
-                                   false,
-                                   true,
-                                   false,
-                                   false,
-                                   true,
-                                   true,
-                                   true,
-                                   false,
-                                   false,
-                                   true};
-constexpr TReader MySqlAnsi{
-    "MariaDB, ANSI_QUOTES", true, true, false, false, false, true, true, false, false, true};
-constexpr TReader MySqlAnsiNoBackslash{"MariaDB, ANSI_QUOTES and NO_BACKSLASH_ESCAPES",
-                                       false,
-                                       true,
-                                       false,
-                                       false,
-                                       false,
-                                       true,
-                                       true,
-                                       false,
-                                       false,
-                                       true};
+constexpr TReader Sqlite{.Name = "SQLite", .PipesConcatenate = true};
+constexpr TReader PostgresOn{.Name = "PostgreSQL, standard_conforming_strings on",
+                             .EscapeStrings = true,
+                             .DollarQuotes = true,
+                             .ClientCommands = true,
+                             .Variables = true,
+                             .PipesConcatenate = true};
+constexpr TReader PostgresOff{.Name = "PostgreSQL, standard_conforming_strings off",
+                              .BackslashInStrings = true,
+                              .EscapeStrings = true,
+                              .DollarQuotes = true,
+                              .ClientCommands = true,
+                              .Variables = true,
+                              .PipesConcatenate = true};
+constexpr TReader DuckDb{
+    .Name = "DuckDB", .EscapeStrings = true, .DollarQuotes = true, .PipesConcatenate = true};
+// MariaDB's client and server: a backslash escapes unless NO_BACKSLASH_ESCAPES, a
+// double quote opens a string unless ANSI_QUOTES.
+constexpr TReader MySql(const char* name, bool backslashes, bool doubleQuotedStrings) {
+  return {.Name = name,
+          .BackslashInStrings = backslashes,
+          .MySqlEscapes = true,
+          .DoubleQuotedStrings = doubleQuotedStrings,
+          .HashComments = true,
+          .ClientCommands = true,
+          .Introducers = true};
+}
+constexpr TReader MySqlDefault = MySql("MariaDB, default sql_mode", true, true);
+constexpr TReader MySqlNoBackslash = MySql("MariaDB, NO_BACKSLASH_ESCAPES", false, true);
+constexpr TReader MySqlAnsi = MySql("MariaDB, ANSI_QUOTES", true, false);
+constexpr TReader MySqlAnsiNoBackslash =
+    MySql("MariaDB, ANSI_QUOTES and NO_BACKSLASH_ESCAPES", false, false);
 
 struct TToken {
   enum TKind { Word, Number, String, Hex, Name, Punct } Kind;
