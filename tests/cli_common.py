@@ -43,10 +43,10 @@ def check_rows(args, stdin=b""):
 # Pairs (with --any-pair) that each format must quote or escape, and that SQL must keep
 # from running: quotes of every kind, backslashes before a quote and alone, comment
 # markers, PostgreSQL's dollar quotes, psql's commands and variables, MySQL's NULL mark in
-# LOAD DATA, an empty prefix; and lines that must be refused and never reach a table: NUL,
-# invalid UTF-8, a lone surrogate, a control character.
+# LOAD DATA, COPY's end of data, an empty prefix; and lines that must be refused and never
+# reach a table: NUL, invalid UTF-8, a lone surrogate, a control character.
 HOSTILE_PAIRS = ["'М", "М'", "''", "\\'", "М\\", "\\\\", "--", "/*", "*/", "#М", "$$", ";'",
-                 '"М', "`М", "\\N", ":a", "\\!", ",1", "12", "МО", "Мо", "мо"]
+                 '"М', "`М", "\\N", "\\.", ":a", "\\!", ",1", "12", "МО", "Мо", "мо"]
 REFUSED_LINES = [b"\x00\xd0\x9c", b"\xff\xfe", b"\xed\xa0\x80\xd0\x9c", b"\xd0\x9c\x1b"]
 # The same in Windows-1251, where every byte is a character but NUL, 0x98 and the controls.
 REFUSED_LINES_1251 = [b"\x00\xcc", b"\xcc\x98", b"\xcc\x1b"]

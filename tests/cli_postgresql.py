@@ -171,7 +171,7 @@ class PostgreSQL(unittest.TestCase):
     def test_hostile_pairs_in_every_format(self):
         args = ["--any-pair", "--ignore-rejected"]
         expected = pair_rows(args, HOSTILE_PAIR_INPUT)
-        self.assertEqual(len(expected), 22 * 55)
+        self.assertEqual(len(expected), len(cli_common.HOSTILE_PAIRS) * 55)
         copies = {  # the table, the program's options and psql's \copy
             "csv": (["-f", "csv"], "(FORMAT csv, HEADER, ENCODING 'UTF8')"),
             "tsv": (["-f", "tsv"], "(HEADER, ENCODING 'UTF8')"),
