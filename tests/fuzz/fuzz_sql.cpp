@@ -53,19 +53,18 @@ struct TReader {
 };
 
 constexpr TReader Sqlite{.Name = "SQLite", .PipesConcatenate = true};
-constexpr TReader PostgresOn{.Name = "PostgreSQL, standard_conforming_strings on",
-                             .EscapeStrings = true,
-                             .DollarQuotes = true,
-                             .ClientCommands = true,
-                             .Variables = true,
-                             .PipesConcatenate = true};
-constexpr TReader PostgresOff{.Name = "PostgreSQL, standard_conforming_strings off",
-                              .BackslashInStrings = true,
-                              .EscapeStrings = true,
-                              .DollarQuotes = true,
-                              .ClientCommands = true,
-                              .Variables = true,
-                              .PipesConcatenate = true};
+// psql and PostgreSQL: a backslash escapes in '...' when standard_conforming_strings is off.
+constexpr TReader Postgres(const char* name, bool backslashes) {
+  return {.Name = name,
+          .BackslashInStrings = backslashes,
+          .EscapeStrings = true,
+          .DollarQuotes = true,
+          .ClientCommands = true,
+          .Variables = true,
+          .PipesConcatenate = true};
+}
+constexpr TReader PostgresOn = Postgres("PostgreSQL, standard_conforming_strings on", false);
+constexpr TReader PostgresOff = Postgres("PostgreSQL, standard_conforming_strings off", true);
 constexpr TReader DuckDb{
     .Name = "DuckDB", .EscapeStrings = true, .DollarQuotes = true, .PipesConcatenate = true};
 // MariaDB's client and server: a backslash escapes unless NO_BACKSLASH_ESCAPES, a
