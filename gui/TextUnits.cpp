@@ -4,7 +4,27 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/Series.h"
+
 namespace {
+
+// What stands between two entries of either list, or any space.
+bool Divides(QChar c) {
+  if (c.isSpace()) return true;
+  for (const bool noCommas : {false, true})
+    for (const char s : ListSeparator(noCommas))
+      if (c == QLatin1Char(s)) return true;
+  return false;
+}
+
+// Words and the runs of separators between them, in turn.
+std::vector<int> WordEdges(const QString& text) {
+  std::vector<int> edges{0};
+  for (int at = 1; at < int(text.size()); ++at)
+    if (Divides(text[at]) != Divides(text[at - 1])) edges.push_back(at);
+  if (!text.isEmpty()) edges.push_back(int(text.size()));
+  return edges;
+}
 
 // Where the pieces of `text` meet, its start and end included. Walked forward only,
 // each boundary past the one before: the walk ends at the text's end. (Qt's own
@@ -18,8 +38,7 @@ std::vector<int> Edges(const QString& text, QAccessible::TextBoundaryType bounda
       type = QTextBoundaryFinder::Grapheme;
       break;
     case QAccessible::WordBoundary:
-      type = QTextBoundaryFinder::Word;
-      break;
+      return WordEdges(text);
     case QAccessible::SentenceBoundary:
       type = QTextBoundaryFinder::Sentence;
       break;
@@ -28,14 +47,9 @@ std::vector<int> Edges(const QString& text, QAccessible::TextBoundaryType bounda
       return edges;
   }
   QTextBoundaryFinder finder(type, text);
-  constexpr auto ItemEdge = QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem;
   for (qsizetype at = finder.toNextBoundary(); at > edges.back() && at < length;
-       at = finder.toNextBoundary()) {
-    // Words alternate with what lies between them: a boundary inside a run of
-    // spaces and punctuation divides nothing.
-    if (type != QTextBoundaryFinder::Word || (finder.boundaryReasons() & ItemEdge))
-      edges.push_back(int(at));
-  }
+       at = finder.toNextBoundary())
+    edges.push_back(int(at));
   if (length > 0) edges.push_back(length);
   return edges;
 }
@@ -82,4 +96,21 @@ TTextUnit TextUnitBefore(const QString& text, int offset, QAccessible::TextBound
 TTextUnit TextUnitAfter(const QString& text, int offset, QAccessible::TextBoundaryType boundary) {
   TPieces p;
   return Find(text, offset, boundary, p) ? p.Piece(p.Index + 1) : TTextUnit{};
+}
+
+int WordStep(const QString& text, int position, bool forward) {
+  const int length = int(text.size());
+  position = std::clamp(position, 0, length);
+  const auto wordStart = [&](int at) { return at < length && !Divides(text[at]) &&
+                                              (at == 0 || Divides(text[at - 1])); };
+  if (forward) {
+    do ++position;
+    while (position < length && !wordStart(position));
+    return std::min(position, length);
+  }
+  while (position > 0) {
+    --position;
+    if (wordStart(position)) break;
+  }
+  return position;
 }

@@ -50,10 +50,9 @@ void PasteInto(QLineEdit* box, const QString& way) {
     QApplication::sendEvent(box, &event);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu);
-    // Qt's menu names each item's key after a tab: Paste is the one of the paste key.
-    const QString key = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    // Paste is the item of the paste key.
     for (QAction* action : menu->actions())
-      if (action->text().section(u'\t', 1) == key) action->trigger();
+      if (action->shortcut() == QKeySequence(QKeySequence::Paste)) action->trigger();
     menu->close();
   }
   if (way == QLatin1String("drop")) {
