@@ -17,11 +17,17 @@ bool Divides(QChar c) {
   return false;
 }
 
-// Words and the runs of separators between them, in turn.
+// Where a word starts, other than at the text's start.
+bool WordStartsAt(const QString& text, int at) {
+  return at > 0 && at < int(text.size()) && !Divides(text[at]) && Divides(text[at - 1]);
+}
+
+// Each word runs from its start to the next one's, with the separator after it, as
+// a reader steps from word start to word start; what precedes the first is a piece.
 std::vector<int> WordEdges(const QString& text) {
   std::vector<int> edges{0};
   for (int at = 1; at < int(text.size()); ++at)
-    if (Divides(text[at]) != Divides(text[at - 1])) edges.push_back(at);
+    if (WordStartsAt(text, at)) edges.push_back(at);
   if (!text.isEmpty()) edges.push_back(int(text.size()));
   return edges;
 }
@@ -101,16 +107,12 @@ TTextUnit TextUnitAfter(const QString& text, int offset, QAccessible::TextBounda
 int WordStep(const QString& text, int position, bool forward) {
   const int length = int(text.size());
   position = std::clamp(position, 0, length);
-  const auto wordStart = [&](int at) { return at < length && !Divides(text[at]) &&
-                                              (at == 0 || Divides(text[at - 1])); };
   if (forward) {
     do ++position;
-    while (position < length && !wordStart(position));
+    while (position < length && !WordStartsAt(text, position));
     return std::min(position, length);
   }
-  while (position > 0) {
-    --position;
-    if (wordStart(position)) break;
+  while (position > 0 && !WordStartsAt(text, --position)) {
   }
   return position;
 }

@@ -1,8 +1,8 @@
 // The pieces of a one-line text that a screen reader asks for around an offset:
 // a character, a word (or what lies between two words), a sentence, the line.
 // Every offset from 0 to the text's length, the end included, has an answer.
-// A word is an entry of a list: what the lists' separators divide, so that ", "
-// between two series is no word of its own.
+// A word is an entry of a list, with the separator that follows it: ", " between two
+// series is no word of its own.
 #pragma once
 
 #include <QAccessible>

@@ -599,10 +599,10 @@ void TestForm1::screenReadersReadEveryOffset() {
     int which;  // -1 before, 0 at, 1 after
     QString text;
   } pieces[] = {
-      {0, QAccessible::WordBoundary, 0, U("МОА")},
-      {3, QAccessible::WordBoundary, 0, U(", ")},
-      {0, QAccessible::WordBoundary, 1, U(", ")},
-      {5, QAccessible::WordBoundary, -1, U(", ")},
+      {0, QAccessible::WordBoundary, 0, U("МОА, ")},
+      {3, QAccessible::WordBoundary, 0, U("МОА, ")},
+      {0, QAccessible::WordBoundary, 1, U("МОБ, ")},
+      {5, QAccessible::WordBoundary, -1, U("МОА, ")},
       {end, QAccessible::WordBoundary, 0, U("МОЯ")},
       {end, QAccessible::WordBoundary, 1, QString()},
       {end, QAccessible::CharBoundary, 0, QString()},
