@@ -93,8 +93,10 @@ QAccessibleInterface* AboutInterface(const QString& className, QObject* object) 
   if (!object || !object->isWidgetType()) return nullptr;
   if (className == QLatin1String("TForm2"))
     return new TAboutAccessible(static_cast<TForm2*>(object));
+  // Plain labels only: the picture is a label too, and stays a picture.
   auto* label = qobject_cast<QLabel*>(object);
-  if (className == QLatin1String("QLabel") && label && qobject_cast<TForm2*>(label->window()))
+  if (className == QLatin1String("QLabel") && label &&
+      label->metaObject() == &QLabel::staticMetaObject && qobject_cast<TForm2*>(label->window()))
     return new TPieceAccessible(label);
   return nullptr;
 }
@@ -123,7 +125,7 @@ TForm2::TForm2(QWidget* parent) : TForm(TFramePlace{false, DesignedPlace, nullpt
   // The window's own control has the focus when it first becomes active; the links,
   // created before it, follow it in the tab order.
   Button1->setFocus();
-  LayoutDone();
+  LayoutDone(GroupBox1);
 }
 
 // The program has one task-bar entry, the main window's; this one minimises with

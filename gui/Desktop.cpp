@@ -364,12 +364,17 @@ void Place(QWidget* form, const TFramePlace& place, const std::function<void()>&
                              frame.top(), frame.bottom(), origin.y());
   if (place.Fit) {
     // A manager may draw a wider border than it said before mapping (icewm), or say
-    // nothing of it (fluxbox): a form that narrows leaves room for a few pixels more.
-    constexpr int BorderAllowance = 5;
-    TPlacementAxis allowing = across;
+    // nothing of it (fluxbox): a form that narrows leaves room for a few pixels more,
+    // and for a title bar where the frame is not known.
+    constexpr int BorderAllowance = 5, TitleAllowance = 32;
+    TPlacementAxis allowing = across, allowingDown = down;
     allowing.FrameBefore = std::max(across.FrameBefore, BorderAllowance);
     allowing.FrameAfter = std::max(across.FrameAfter, BorderAllowance);
-    place.Fit(QSize(ClientRoom(allowing), ClientRoom(down)));
+    if (!frameKnown) {
+      allowingDown.FrameBefore = std::max(down.FrameBefore, TitleAllowance);
+      allowingDown.FrameAfter = std::max(down.FrameAfter, BorderAllowance);
+    }
+    place.Fit(QSize(ClientRoom(allowing), ClientRoom(allowingDown)));
     across.ClientLength = int(std::lround(form->width() * ratio));
     down.ClientLength = int(std::lround(form->height() * ratio));
   }

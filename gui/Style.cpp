@@ -8,6 +8,33 @@
 #include <cmath>
 #include <utility>
 
+int WrappedHeight(const QFontMetrics& metrics, const QString& caption, int width) {
+  return metrics
+      .boundingRect(QRect(0, 0, std::max(width, 1), 1 << 20),
+                    Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic, caption)
+      .height();
+}
+
+namespace {
+
+constexpr int CaptionFlags = Qt::AlignLeft | Qt::TextShowMnemonic;
+
+int CaptionWidth(const QFontMetrics& metrics, const QString& caption) {
+  return metrics.size(Qt::TextShowMnemonic, caption).width();
+}
+
+// A group box's caption wraps where it would come closer than this to the box's right.
+constexpr int CaptionEnd = 3;
+
+// A wrapped caption's lines all start where its first word does: the spaces around
+// it, which keep it off the frame's line, become an indent.
+int CaptionIndent(const QFontMetrics& metrics, const QString& caption) {
+  const QString words = caption.trimmed();
+  return words.isEmpty() ? 0 : metrics.horizontalAdvance(caption.left(caption.indexOf(words)));
+}
+
+}  // namespace
+
 QRect GroupBoxCaption(const QGroupBox* box) {
   if (box->title().isEmpty()) return {};
   QStyleOptionGroupBox caption;
@@ -66,6 +93,73 @@ QColor Contrasting(const QColor& preferred, const QColor& background, double rat
 }
 
 TFormStyle::TFormStyle(const QString& base) : QProxyStyle(base) {}
+
+QRect TFormStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+                                 SubControl sub, const QWidget* widget) const {
+  QRect rect = QProxyStyle::subControlRect(control, option, sub, widget);
+  const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+  if (control != CC_GroupBox || sub != SC_GroupBoxLabel || !box || box->text.isEmpty() ||
+      rect.right() + CaptionEnd <= option->rect.right())
+    return rect;
+  // The caption's own margins kept, its text wrapped to what is left of the box.
+  const int margins = rect.width() - CaptionWidth(box->fontMetrics, box->text) +
+                      CaptionIndent(box->fontMetrics, box->text);
+  const int width = option->rect.right() - CaptionEnd - rect.left() + 1;
+  const int height = rect.height() - box->fontMetrics.height() +
+                     WrappedHeight(box->fontMetrics, box->text.trimmed(), width - margins);
+  return {rect.topLeft(), QSize(width, height)};
+}
+
+QRect TFormStyle::subElementRect(SubElement element, const QStyleOption* option,
+                                 const QWidget* widget) const {
+  const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+  if (element == SE_CheckBoxFocusRect && button && !button->text.isEmpty()) {
+    const QRect room = QProxyStyle::subElementRect(SE_CheckBoxContents, option, widget);
+    if (CaptionWidth(option->fontMetrics, button->text) > room.width()) {
+      const QRect text = option->fontMetrics.boundingRect(
+          room, CaptionFlags | Qt::AlignVCenter | Qt::TextWordWrap, button->text);
+      return text.adjusted(-3, -2, 3, 2).intersected(option->rect);
+    }
+  }
+  return QProxyStyle::subElementRect(element, option, widget);
+}
+
+void TFormStyle::drawControl(ControlElement element, const QStyleOption* option,
+                             QPainter* painter, const QWidget* widget) const {
+  const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+  if (element == CE_CheckBoxLabel && button &&
+      CaptionWidth(option->fontMetrics, button->text) > option->rect.width()) {
+    drawItemText(painter, option->rect, CaptionFlags | Qt::AlignVCenter | Qt::TextWordWrap,
+                 option->palette, option->state & State_Enabled, button->text,
+                 QPalette::WindowText);
+    return;
+  }
+  QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void TFormStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                    QPainter* painter, const QWidget* widget) const {
+  const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+  if (control != CC_GroupBox || !box || box->text.isEmpty()) {
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    return;
+  }
+  const QRect caption = subControlRect(CC_GroupBox, option, SC_GroupBoxLabel, widget);
+  const QRect line = QProxyStyle::subControlRect(CC_GroupBox, option, SC_GroupBoxLabel, widget);
+  if (caption.height() <= line.height()) {
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    return;
+  }
+  // The frame as ever (its line gives way to the caption), the caption in lines.
+  QStyleOptionGroupBox frame = *box;
+  frame.text.clear();
+  QProxyStyle::drawComplexControl(control, &frame, painter, widget);
+  const int margin = (line.width() - CaptionWidth(box->fontMetrics, box->text)) / 2 +
+                     CaptionIndent(box->fontMetrics, box->text);
+  drawItemText(painter, caption.adjusted(std::max(margin, 0), 0, 0, 0),
+               CaptionFlags | Qt::AlignTop | Qt::TextWordWrap, box->palette,
+               box->state & State_Enabled, box->text.trimmed(), QPalette::WindowText);
+}
 
 void TFormStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                QPainter* painter, const QWidget* widget) const {

@@ -13,7 +13,12 @@
 class QGroupBox;
 
 // Where a group box's caption stands in it, as its style places it; none without one.
+// A caption too long for its box wraps, as many lines as it needs.
 QRect GroupBoxCaption(const QGroupBox* box);
+
+// Text of a caption, its mnemonic marks aside, wrapped to `width` where it is wider:
+// the lines' bounding height.
+int WrappedHeight(const QFontMetrics& metrics, const QString& caption, int width);
 
 // The contrast ratio of two colours as WCAG defines it, from 1 to 21.
 double ContrastRatio(const QColor& a, const QColor& b);
@@ -30,6 +35,15 @@ class TFormStyle : public QProxyStyle {
 
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
+  // Captions of check boxes and group boxes too narrow for them wrap.
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget = nullptr) const override;
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                          QPainter* painter, const QWidget* widget = nullptr) const override;
+  QRect subElementRect(SubElement element, const QStyleOption* option,
+                       const QWidget* widget = nullptr) const override;
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+                       SubControl sub, const QWidget* widget = nullptr) const override;
 
  private:
   void DrawCheckBox(const QStyleOption* option, QPainter* painter) const;
