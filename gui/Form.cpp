@@ -63,7 +63,9 @@ void TForm::FollowRightEdge(std::vector<QWidget*> narrowing, std::vector<QWidget
 // where even that is too tall (or the form has no way to lay itself out anew), the
 // form scrolls in the room.
 void TForm::FitTo(QSize room) {
-  if (!Frame_ || (width() <= room.width() && height() <= room.height())) return;
+  if (Fitted_ || !Frame_) return;
+  Fitted_ = true;
+  if (width() <= room.width() && height() <= room.height()) return;
   if (width() > room.width()) Narrow(room.width());
   if (width() <= room.width() && height() <= room.height()) return;
   QSize content = size();
@@ -135,13 +137,19 @@ void TForm::ScrollIn(QSize content, QSize room) {
   Frame_->show();
   Scrolled_ = new QScrollArea(this);
   Scrolled_->setFrameShape(QFrame::NoFrame);
+  Scrolled_->setFocusPolicy(Qt::NoFocus);  // the controls take the focus, not their view
   Scrolled_->setHorizontalScrollBarPolicy(across ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   Scrolled_->setVerticalScrollBarPolicy(down ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   Scrolled_->setWidget(inside);
   Scrolled_->setGeometry(QRect(QPoint(), size));
   setFixedSize(size);
+  // The whole control, not only its caret, which is all Qt's own following shows of a box.
   connect(qApp, &QApplication::focusChanged, Scrolled_, [this](QWidget*, QWidget* now) {
-    if (now && Scrolled_->widget()->isAncestorOf(now)) Scrolled_->ensureWidgetVisible(now, 4, 4);
+    if (!now || !Scrolled_->widget()->isAncestorOf(now)) return;
+    const QRect place(now->mapTo(Scrolled_->widget(), QPoint()), now->size());
+    constexpr int Margin = 4;
+    Scrolled_->ensureVisible(place.center().x(), place.center().y(),
+                             place.width() / 2 + Margin, place.height() / 2 + Margin);
   });
 }
 

@@ -39,9 +39,9 @@ class TForm : public QWidget {
   void FollowRightEdge(std::vector<QWidget*> narrowing, std::vector<QWidget*> moving);
 
  public:
-  // Fits the form to a client area of `room` (logical pixels), as its first showing
-  // does: the layout as it is where it fits; narrowed, laid out anew or, where even
-  // that is too big, scrolled in the room, where it does not.
+  // Fits the form to a client area of `room` (logical pixels), once: its first
+  // showing does it unless done before. The layout as it is where it fits; narrowed,
+  // laid out anew or, where even that is too big, scrolled in the room, where not.
   void FitTo(QSize room);
   // The scrolled area where the form scrolls; none where it fits.
   QScrollArea* Scrolled() const { return Scrolled_; }
@@ -63,4 +63,5 @@ class TForm : public QWidget {
   QSize Designed_, DesignedFrame_;  // the form's and its frame's sizes as the layout sets them
   std::unique_ptr<TReflow> Reflow_;
   QScrollArea* Scrolled_ = nullptr;
+  bool Fitted_ = false;
 };
