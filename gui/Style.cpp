@@ -1,6 +1,7 @@
 #include "gui/Style.h"
 
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionButton>
@@ -55,16 +56,17 @@ double Luminance(const QColor& colour) {
   return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
 }
 
-// Non-text parts of a control against what lies around them.
-constexpr double PartContrast = 3.0;
-
-QColor FocusColour(const QPalette& palette) {
-  return Contrasting(palette.color(QPalette::Highlight), palette.color(QPalette::Window),
-                     PartContrast);
-}
+// Non-text parts of a control against what lies around them; text against its ground.
+constexpr double PartContrast = 3.0, TextContrast = 4.5;
 
 QColor BorderColour(const QPalette& palette) {
   return Contrasting(palette.color(QPalette::Dark), palette.color(QPalette::Window), PartContrast);
+}
+
+double LeastRatio(const QColor& colour, std::initializer_list<QColor> backgrounds) {
+  double least = 21;
+  for (const QColor& b : backgrounds) least = std::min(least, ContrastRatio(colour, b));
+  return least;
 }
 
 }  // namespace
@@ -75,21 +77,50 @@ double ContrastRatio(const QColor& a, const QColor& b) {
 }
 
 QColor Contrasting(const QColor& preferred, const QColor& background, double ratio) {
-  if (ContrastRatio(preferred, background) >= ratio) return preferred;
-  const QColor extreme =
-      ContrastRatio(Qt::black, background) >= ContrastRatio(Qt::white, background)
-          ? QColor(Qt::black)
-          : QColor(Qt::white);
+  return Contrasting(preferred, {background}, ratio);
+}
+
+QColor Contrasting(const QColor& preferred, std::initializer_list<QColor> backgrounds,
+                   double ratio) {
+  if (LeastRatio(preferred, backgrounds) >= ratio) return preferred;
   // Mixed in whole steps of the channels, so that what is drawn is what was measured.
   const QColor from = preferred.toRgb();
-  const auto mix = [](int a, int b, double t) { return a + int(std::lround((b - a) * t)); };
+  const auto mix = [&from](const QColor& extreme, double t) {
+    const auto channel = [t](int a, int b) { return a + int(std::lround((b - a) * t)); };
+    return QColor(channel(from.red(), extreme.red()), channel(from.green(), extreme.green()),
+                  channel(from.blue(), extreme.blue()));
+  };
+  QColor best = preferred;
+  double bestRatio = LeastRatio(preferred, backgrounds);
   for (int step = 1; step <= 20; ++step) {
-    const double t = step / 20.0;
-    const QColor mixed(mix(from.red(), extreme.red(), t), mix(from.green(), extreme.green(), t),
-                       mix(from.blue(), extreme.blue(), t));
-    if (ContrastRatio(mixed, background) >= ratio) return mixed;
+    for (const QColor extreme : {QColor(Qt::black), QColor(Qt::white)}) {
+      const QColor mixed = mix(extreme, step / 20.0);
+      const double reached = LeastRatio(mixed, backgrounds);
+      if (reached >= ratio) return mixed;
+      if (reached > bestRatio) {
+        best = mixed;
+        bestRatio = reached;
+      }
+    }
   }
-  return extreme;
+  return best;
+}
+
+QColor FocusColour(const QPalette& palette) {
+  return Contrasting(palette.color(QPalette::Highlight),
+                     {palette.color(QPalette::Window), palette.color(QPalette::Base),
+                      palette.color(QPalette::Button), BorderColour(palette)},
+                     PartContrast);
+}
+
+QPalette WithReadableSelection(QPalette palette) {
+  for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+    const QColor highlight = palette.color(group, QPalette::Highlight);
+    const QColor readable =
+        Contrasting(highlight, palette.color(group, QPalette::HighlightedText), TextContrast);
+    if (readable != highlight) palette.setColor(group, QPalette::Highlight, readable);
+  }
+  return palette;
 }
 
 TFormStyle::TFormStyle(const QString& base) : QProxyStyle(base) {}
@@ -108,6 +139,12 @@ QRect TFormStyle::subControlRect(ComplexControl control, const QStyleOptionCompl
   const int height = rect.height() - box->fontMetrics.height() +
                      WrappedHeight(box->fontMetrics, box->text.trimmed(), width - margins);
   return {rect.topLeft(), QSize(width, height)};
+}
+
+int TFormStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
+                            const QWidget* widget) const {
+  if (metric == PM_DefaultFrameWidth && qobject_cast<const QLineEdit*>(widget)) return 2;
+  return QProxyStyle::pixelMetric(metric, option, widget);
 }
 
 QRect TFormStyle::subElementRect(SubElement element, const QStyleOption* option,
@@ -167,6 +204,21 @@ void TFormStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
     case PE_IndicatorCheckBox:
       DrawCheckBox(option, painter);
       return;
+    case PE_PanelButtonCommand:
+      if (option->state & State_HasFocus) {
+        // The button as unfocused, then a ring two pixels wide inside its edge.
+        QStyleOption unfocused = *option;
+        unfocused.state &= ~State_HasFocus;
+        QProxyStyle::drawPrimitive(element, &unfocused, painter, widget);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(FocusColour(option->palette), 2));
+        painter->drawRect(QRectF(option->rect).adjusted(3, 3, -3, -3));
+        painter->restore();
+        return;
+      }
+      break;
     case PE_FrameLineEdit: {
       // A square border, two pixels of the focus colour while the box has the focus.
       const bool focused = option->state & State_HasFocus;

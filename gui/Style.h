@@ -7,8 +7,10 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 #include <QProxyStyle>
 #include <QRect>
+#include <initializer_list>
 
 class QGroupBox;
 
@@ -25,6 +27,17 @@ double ContrastRatio(const QColor& a, const QColor& b);
 // `preferred` where it reaches `ratio` against `background`; otherwise moved toward
 // black or white, whichever stands out more there, until it does.
 QColor Contrasting(const QColor& preferred, const QColor& background, double ratio);
+// The same against each of `backgrounds`, as near to it as comes: toward black or
+// white, whichever reaches more of them sooner.
+QColor Contrasting(const QColor& preferred, std::initializer_list<QColor> backgrounds,
+                   double ratio);
+
+// What the style draws a focus in, on any of the palette's faces, box borders and
+// buttons: 3:1 against each, so that it also tells a focused box's border from an
+// unfocused one's.
+QColor FocusColour(const QPalette& palette);
+// The palette with its selection colour made to read: selected text at 4.5:1 on it.
+QPalette WithReadableSelection(QPalette palette);
 
 class TFormStyle : public QProxyStyle {
   Q_OBJECT
@@ -35,6 +48,7 @@ class TFormStyle : public QProxyStyle {
 
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
+  // A push button's focus is a ring of the focus colour inside it.
   // Captions of check boxes and group boxes too narrow for them wrap.
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget = nullptr) const override;
@@ -44,6 +58,10 @@ class TFormStyle : public QProxyStyle {
                        const QWidget* widget = nullptr) const override;
   QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
                        SubControl sub, const QWidget* widget = nullptr) const override;
+  // An edit box's border is two pixels wide, so that its text and selection, drawn
+  // inside it, leave the focused border whole.
+  int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                  const QWidget* widget = nullptr) const override;
 
  private:
   void DrawCheckBox(const QStyleOption* option, QPainter* painter) const;
