@@ -394,10 +394,10 @@ void Place(QWidget* form, const TFramePlace& place, const std::function<void()>&
   if (!frameKnown) {
     // No answer: placed as if it had no frame (or the even one above), the manager puts
     // the frame around the client area's centre, start or end, as the gravity says.
-    watch->ShowWithGravity(query,
-                           centredUnknown ? Gravity(TAnchor::Centred, TAnchor::Centred)
-                                          : Gravity(x.Anchor, y.Anchor),
-                           show);
+    watch->ShowWithGravity(
+        query,
+        centredUnknown ? Gravity(TAnchor::Centred, TAnchor::Centred) : Gravity(x.Anchor, y.Anchor),
+        show);
     return;
   }
 #endif

@@ -2,9 +2,9 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QEvent>
 #include <QGroupBox>
-#include <QApplication>
 #include <QGuiApplication>
 #include <QScrollArea>
 #include <QStyle>
@@ -73,8 +73,8 @@ void TForm::FitTo(QSize room) {
     const QSize margins = Designed_ - DesignedFrame_;
     setFixedSize(Designed_);
     for (const bool tight : {false, true}) {
-      content = QSize(room.width(), Reflow_->LayOut(room.width() - margins.width(), tight) +
-                                        margins.height());
+      content = QSize(room.width(),
+                      Reflow_->LayOut(room.width() - margins.width(), tight) + margins.height());
       if (content.height() <= room.height()) {
         setFixedSize(content);
         return;
@@ -148,8 +148,8 @@ void TForm::ScrollIn(QSize content, QSize room) {
     if (!now || !Scrolled_->widget()->isAncestorOf(now)) return;
     const QRect place(now->mapTo(Scrolled_->widget(), QPoint()), now->size());
     constexpr int Margin = 4;
-    Scrolled_->ensureVisible(place.center().x(), place.center().y(),
-                             place.width() / 2 + Margin, place.height() / 2 + Margin);
+    Scrolled_->ensureVisible(place.center().x(), place.center().y(), place.width() / 2 + Margin,
+                             place.height() / 2 + Margin);
   });
 }
 

@@ -36,7 +36,8 @@ int HeightAt(QWidget* w, const QRect& designed, int designedCaption, int width) 
     QStyleOptionButton option;
     option.initFrom(box);
     option.text = box->text();
-    const int room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).width();
+    const int room =
+        box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).width();
     if (box->fontMetrics().size(Qt::TextShowMnemonic, box->text()).width() <= room) return height;
     return std::max(height, WrappedHeight(box->fontMetrics(), box->text(), room));
   }
@@ -47,7 +48,7 @@ int HeightAt(QWidget* w, const QRect& designed, int designedCaption, int width) 
 }  // namespace
 
 TReflow::TReflow(QWidget* frame, std::vector<QWidget*> stretching,
-                 std::vector<QWidget*> following)
+                 const std::vector<QWidget*>& following)
     : Frame_(frame), FramePlace_(frame->geometry()), Stretching_(std::move(stretching)) {
   std::vector<QWidget*> controls;
   for (QObject* child : frame->children())
@@ -65,7 +66,7 @@ TReflow::TReflow(QWidget* frame, std::vector<QWidget*> stretching,
   };
   for (QWidget* w : controls) {
     if (holder(w)) continue;
-    const TRole role = Among(Stretching_, w)   ? TRole::Stretches
+    const TRole role = Among(Stretching_, w) ? TRole::Stretches
                        : Among(following, w) ? TRole::Follows
                                              : TRole::Stays;
     Units_.push_back({placed(w), {}, role, CaptionHeight(w)});
@@ -129,13 +130,16 @@ int TReflow::LayRow(const TRow& row, int y, int right, int lineGap) const {
   };
   // The layout's gap before each unit, from the one to its left.
   const auto gapBefore = [&](std::size_t k) {
-    return k == 0 ? 0 : std::max(0, designedOf(row.Units[k]).left() - designedOf(row.Units[k - 1]).right() - 1);
+    return k == 0 ? 0
+                  : std::max(0, designedOf(row.Units[k]).left() -
+                                    designedOf(row.Units[k - 1]).right() - 1);
   };
 
   // On one line: each at its place, those that follow the right edge moved with it.
   int followRight = INT_MIN;
   for (const std::size_t i : row.Units)
-    if (Units_[i].Role == TRole::Follows) followRight = std::max(followRight, designedOf(i).right());
+    if (Units_[i].Role == TRole::Follows)
+      followRight = std::max(followRight, designedOf(i).right());
   const int shift = followRight == INT_MIN ? 0 : std::min(0, right - followRight);
   bool fits = true;
   int reached = INT_MIN;
@@ -155,7 +159,8 @@ int TReflow::LayRow(const TRow& row, int y, int right, int lineGap) const {
       const QRect& d = designedOf(i);
       const int x = d.left() + (Units_[i].Role == TRole::Follows ? shift : 0);
       const int width = Units_[i].Role == TRole::Stretches ? ownRight(i) - x + 1 : d.width();
-      height = std::max(height, d.top() - row.Top + Place(Units_[i], x, y + d.top() - row.Top, width));
+      height =
+          std::max(height, d.top() - row.Top + Place(Units_[i], x, y + d.top() - row.Top, width));
     }
     return height;
   }
@@ -170,8 +175,11 @@ int TReflow::LayRow(const TRow& row, int y, int right, int lineGap) const {
   for (std::size_t k = 0; k < row.Units.size(); ++k) {
     const std::size_t i = row.Units[k];
     const bool stretches = Units_[i].Role == TRole::Stretches;
-    const int width = stretches ? ownRight(i) - left + 1 : std::min(designedOf(i).width(), right - left + 1);
-    const bool alone = stretches || (!lines.empty() && Units_[row.Units[lines.back().front()]].Role == TRole::Stretches);
+    const int width =
+        stretches ? ownRight(i) - left + 1 : std::min(designedOf(i).width(), right - left + 1);
+    const bool alone =
+        stretches ||
+        (!lines.empty() && Units_[row.Units[lines.back().front()]].Role == TRole::Stretches);
     if (lines.empty() || alone || cursor + gapBefore(k) + width - 1 > right) {
       lines.emplace_back();
       cursor = left;
@@ -189,8 +197,9 @@ int TReflow::LayRow(const TRow& row, int y, int right, int lineGap) const {
     int x = left;
     for (std::size_t n = 0; n < line.size(); ++n) {
       const std::size_t i = row.Units[line[n]];
-      widths[n] = Units_[i].Role == TRole::Stretches ? ownRight(i) - left + 1
-                                                     : std::min(designedOf(i).width(), right - left + 1);
+      widths[n] = Units_[i].Role == TRole::Stretches
+                      ? ownRight(i) - left + 1
+                      : std::min(designedOf(i).width(), right - left + 1);
       if (n > 0) x += gapBefore(line[n]);
       xs[n] = x;
       x += widths[n];

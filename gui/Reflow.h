@@ -14,7 +14,7 @@ class TReflow {
  public:
   // `frame`'s controls as the layout placed them. `stretching` take their line's
   // whole width (and a box inside one the frame's), `following` keep to its right.
-  TReflow(QWidget* frame, std::vector<QWidget*> stretching, std::vector<QWidget*> following);
+  TReflow(QWidget* frame, std::vector<QWidget*> stretching, const std::vector<QWidget*>& following);
 
   // Every control back where the layout put it.
   void Restore() const;

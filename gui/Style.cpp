@@ -161,8 +161,8 @@ QRect TFormStyle::subElementRect(SubElement element, const QStyleOption* option,
   return QProxyStyle::subElementRect(element, option, widget);
 }
 
-void TFormStyle::drawControl(ControlElement element, const QStyleOption* option,
-                             QPainter* painter, const QWidget* widget) const {
+void TFormStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                             const QWidget* widget) const {
   const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
   if (element == CE_CheckBoxLabel && button &&
       CaptionWidth(option->fontMetrics, button->text) > option->rect.width()) {

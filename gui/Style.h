@@ -56,8 +56,8 @@ class TFormStyle : public QProxyStyle {
                           QPainter* painter, const QWidget* widget = nullptr) const override;
   QRect subElementRect(SubElement element, const QStyleOption* option,
                        const QWidget* widget = nullptr) const override;
-  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
-                       SubControl sub, const QWidget* widget = nullptr) const override;
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                       const QWidget* widget = nullptr) const override;
   // An edit box's border is two pixels wide, so that its text and selection, drawn
   // inside it, leave the focused border whole.
   int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,

@@ -55,7 +55,8 @@ bool CaptionWhole(QWidget* w) {
     QStyleOptionButton option;
     option.initFrom(box);
     option.text = box->text();
-    const int room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).width();
+    const int room =
+        box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).width();
     return WrappedHeight(box->fontMetrics(), box->text(), room) <= std::max(box->height(), 19);
   }
   if (auto* box = qobject_cast<QGroupBox*>(w)) {
@@ -116,8 +117,7 @@ void TestFit::mainWindow() {
   for (qsizetype i = 0; i < fitted.size(); ++i) {
     if (fit == TFit::Exact || (fit == TFit::Narrowed && !giving.contains(fitted[i])))
       QVERIFY2(fitted[i]->geometry() == designed[i]->geometry(), qPrintable(Where(fitted[i])));
-    if (fitted[i]->inherits("QPushButton"))
-      QCOMPARE(fitted[i]->size(), designed[i]->size());
+    if (fitted[i]->inherits("QPushButton")) QCOMPARE(fitted[i]->size(), designed[i]->size());
   }
   if (fit == TFit::Exact) QCOMPARE(form->size(), layout->size());
 
@@ -128,8 +128,8 @@ void TestFit::mainWindow() {
     QVERIFY2(inside.contains(w->geometry()), qPrintable(Where(w)));
     QVERIFY2(CaptionWhole(w), qPrintable(Where(w)));
     for (QWidget* other : fitted) {
-      const bool nested = other->geometry().contains(w->geometry()) ||
-                          w->geometry().contains(other->geometry());
+      const bool nested =
+          other->geometry().contains(w->geometry()) || w->geometry().contains(other->geometry());
       QVERIFY2(w == other || nested || !w->geometry().intersects(other->geometry()),
                qPrintable(Where(w) + U(" over ") + Where(other)));
     }

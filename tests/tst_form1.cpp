@@ -811,8 +811,8 @@ void TestForm1::partsStandOutInEveryPalette() {
          QStyleOptionButton option;
          option.initFrom(Form1->CheckBox1);
          option.text = Form1->CheckBox1->text();
-         const QRect frame = Form1->CheckBox1->style()->subElementRect(
-             QStyle::SE_CheckBoxFocusRect, &option, Form1->CheckBox1);
+         const QRect frame = Form1->CheckBox1->style()->subElementRect(QStyle::SE_CheckBoxFocusRect,
+                                                                       &option, Form1->CheckBox1);
          return ContrastRatio(image.pixelColor(frame.left(), frame.center().y()), window);
        }},
       {"list border", 3,
@@ -855,8 +855,8 @@ void TestForm1::partsStandOutInEveryPalette() {
          Form1->Button2->click();
          if (!QTest::qWaitForWindowExposed(Form2)) return 0.0;
          const QImage image = Form2->RxLabel7->grab().toImage();
-         const bool underline = Underlined(image, window) &&
-                                !Underlined(Form2->RxLabel5->grab().toImage(), window);
+         const bool underline =
+             Underlined(image, window) && !Underlined(Form2->RxLabel5->grab().toImage(), window);
          const QColor text = Strongest(image, image.rect(), window);
          // The layout's blue where it reads, and the shadow only on a light face.
          const bool light = palette == before;

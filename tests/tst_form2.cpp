@@ -508,9 +508,8 @@ void TestForm2::screenReadersReadLinks() {
     actions->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(Requests, QList<QUrl>{QUrl(U(address))});
   }
-  for (QWidget* piece : std::initializer_list<QWidget*>{Form2->RxLabel2, Form2->RxLabel3,
-                                                        Form2->RxLabel5, Form2->Label1,
-                                                        Form2->Label8}) {
+  for (QWidget* piece : std::initializer_list<QWidget*>{
+           Form2->RxLabel2, Form2->RxLabel3, Form2->RxLabel5, Form2->Label1, Form2->Label8}) {
     QAccessibleInterface* text = QAccessible::queryAccessibleInterface(piece);
     QCOMPARE(text->role(), QAccessible::Paragraph);
     QVERIFY(description.contains(text->text(QAccessible::Name).trimmed()));

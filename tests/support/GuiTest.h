@@ -10,8 +10,8 @@
 
 #include "app/Application.h"
 #include "app/Larviks.h"
-#include "gui/MainWindow.h"
 #include "gui/AboutWindow.h"
+#include "gui/MainWindow.h"
 
 // Run by hand, a test needs no display: Qt's offscreen platform unless told otherwise.
 #define LARVIKS_GUI_TEST_MAIN(TestClass)                                                        \

@@ -17,11 +17,11 @@
 #include "resources/AboutSettings.h"
 #include "tests/support/Check.h"
 #include "tests/support/FinalStateTable.h"
+#include "win/AboutWindow.h"
 #include "win/Dpi.h"
 #include "win/FormLayouts.h"
 #include "win/Program.h"
 #include "win/Text.h"
-#include "win/AboutWindow.h"
 
 namespace {
 
