@@ -50,10 +50,17 @@ def from_cp1251(data):
 
 
 def final_states():
+    """The shared table's rows by column name; a row with more or fewer fields
+    than the header is refused, not read into the wrong columns."""
     with open(os.path.join(DATA, "final_states.tsv"), encoding="utf-8") as f:
         lines = [l.rstrip("\n") for l in f if l.strip() and not l.startswith("#")]
     header = lines[0].split("\t")
-    return [dict(zip(header, l.split("\t"))) for l in lines[1:]]
+    rows = [l.split("\t") for l in lines[1:]]
+    for fields in rows:
+        if len(fields) != len(header):
+            raise ValueError(f"final_states.tsv: {len(fields)} fields where the header has "
+                             f"{len(header)}: {fields}")
+    return [dict(zip(header, fields)) for fields in rows]
 
 
 def peak_rss_kib(args, stdin_path):

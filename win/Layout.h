@@ -2,7 +2,9 @@
 // file: places and sizes in pixels at 96 dots per inch, fonts in points.
 #pragma once
 
+#include <cstddef>
 #include <span>
+#include <string_view>
 
 struct TFontLayout {
   const wchar_t* Family;
@@ -35,3 +37,10 @@ struct TFormLayout {
   std::span<const TControlLayout> Controls;
   std::span<const int> TabOrder;  // empty: the order of creation
 };
+
+// The index of the form's control of that name, or -1.
+constexpr int ControlNamed(const TFormLayout& form, std::string_view name) {
+  for (std::size_t i = 0; i < form.Controls.size(); ++i)
+    if (form.Controls[i].Name == name) return static_cast<int>(i);
+  return -1;
+}

@@ -5,7 +5,10 @@ Win32 forms: one layout read by both toolkits.
     layout_header.py OUTPUT.h FORM.ui...
 
 Each form becomes a namespace named after its class (TForm1Layout), with an enum
-of its controls, its fonts, its controls in creation order and its tab order.
+of its controls, its fonts, its controls in creation order, its tab order, and
+its event bindings (<connections>) as Dispatch(form, control, code), which runs
+the handler that a control's notification is bound to: a handler the form
+lacks fails to compile.
 A group box is a frame drawn beneath its controls, so they become children of
 the window beside it, placed by its offset; a QFrame stays their parent, as a
 panel holds its picture. Fonts are resolved through the parents, as Qt does.
@@ -24,6 +27,16 @@ KINDS = {
     "TRxLabel": "RxLabel",
     "QFrame": "Panel",
     "TImage": "Image",
+}
+
+
+# The notification that stands for a Qt signal, by the kind of control that sends it.
+NOTIFICATIONS = {
+    ("Edit", "textChanged(QString)"): "EN_CHANGE",
+    ("CheckBox", "toggled(bool)"): "BN_CLICKED",
+    ("CheckBox", "clicked()"): "BN_CLICKED",
+    ("Button", "clicked()"): "BN_CLICKED",
+    ("RxLabel", "Click()"): "STN_CLICKED",
 }
 
 
@@ -96,7 +109,10 @@ def picture(widget):
     return wide(name[2:-4])
 
 
-def form(path):
+def read(path):
+    """A form's layout as the Win32 forms take it: its class, caption and size,
+    its fonts, its controls in creation order (places in the window), its tab
+    order and its bindings, {control: [(notification, handler)]}."""
     root = ET.parse(path).getroot()
     top = root.find("widget")
     cls = root.findtext("class")
@@ -144,7 +160,33 @@ def form(path):
         if t not in names:
             fail(f"{path}: tab stop {t} names no control")
 
+    bindings = {}
+    kinds = {c["name"]: c["kind"] for c in controls}
+    for c in root.findall("./connections/connection"):
+        sender, signal, receiver, slot = (c.findtext(k, "").strip()
+                                          for k in ("sender", "signal", "receiver", "slot"))
+        where = f"{path}: {sender}.{signal} to {receiver}.{slot}"
+        if sender not in kinds:
+            fail(f"{where}: {sender} names no control")
+        if receiver != top.get("name"):
+            fail(f"{where}: the Win32 forms bind events to the form only")
+        code = NOTIFICATIONS.get((kinds[sender], signal))
+        if code is None:
+            fail(f"{where}: no Win32 notification stands for {signal} of a {kinds[sender]}")
+        if not slot.endswith("()") or not slot[:-2].isidentifier():
+            fail(f"{where}: a handler takes no arguments")
+        bindings.setdefault(sender, []).append((code, slot[:-2]))
+
     _, _, width, height = rect(top)
+    return {"class": cls, "caption": text(top, "windowTitle"), "width": width, "height": height,
+            "fonts": fonts, "controls": controls, "tabs": tabs, "bindings": bindings}
+
+
+def form(path):
+    layout = read(path)
+    cls, fonts, controls, tabs, bindings = (layout[k] for k in
+                                             ("class", "fonts", "controls", "tabs", "bindings"))
+    names = [c["name"] for c in controls]
     out = [f"namespace {cls}Layout {{",
            f"enum : int {{ {', '.join(names)} }};",
            "inline constexpr TFontLayout Fonts[] = {"]
@@ -161,8 +203,23 @@ def form(path):
     out.append("};")
     out.append(f"inline constexpr int TabOrder[] = {{{', '.join(tabs)}}};" if tabs else
                "inline constexpr std::span<const int> TabOrder{};")
-    out.append(f"inline constexpr TFormLayout Form = {{{wide(text(top, 'windowTitle'))}, "
-               f"{width}, {height}, Fonts, Controls, TabOrder}};")
+    out.append(f"inline constexpr TFormLayout Form = {{{wide(layout['caption'])}, "
+               f"{layout['width']}, {layout['height']}, Fonts, Controls, TabOrder}};")
+    out.append("// The layout's event bindings: the handler that a control's notification runs.")
+    out.append("template <class TF>")
+    out.append("void Dispatch([[maybe_unused]] TF& form, int control, [[maybe_unused]] int code) {")
+    out.append("  switch (control) {")
+    for name in names:
+        if name not in bindings:
+            continue
+        out.append(f"    case {name}:")
+        for code, handler in bindings[name]:
+            out.append(f"      if (code == {code}) form.{handler}();")
+        out.append("      break;")
+    out.append("    default:")
+    out.append("      break;")
+    out.append("  }")
+    out.append("}")
     out.append(f"}}  // namespace {cls}Layout")
     return "\n".join(out)
 
@@ -173,7 +230,7 @@ def main():
     output, layouts = sys.argv[1], sys.argv[2:]
     parts = ["// Generated from " + ", ".join(p.rsplit("/", 1)[-1] for p in layouts) +
              " by win/layout_header.py; not to be edited.",
-             "#pragma once", "", '#include "win/Layout.h"', ""]
+             "#pragma once", "", "#include <windows.h>", "", '#include "win/Layout.h"', ""]
     parts += [form(p) + "\n" for p in layouts]
     with open(output, "w", encoding="utf-8") as f:
         f.write("\n".join(parts))
