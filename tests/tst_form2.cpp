@@ -359,6 +359,8 @@ void TestForm2::firstShownAsIfBuiltAtOnce() {
   QTRY_VERIFY(spy.Seen);
   QCOMPARE(atFirstPaint, labels(eager.get()));
   QVERIFY(pictureAtFirstPaint);
+  // Whichever showed last has the focus on its button, and draws it.
+  for (TForm2* form : {lazy.get(), eager.get()}) form->Button1->clearFocus();
   QCOMPARE(lazy->grab().toImage(), eager->grab().toImage());
 }
 
