@@ -99,6 +99,9 @@ class TestForm1 : public QObject {
   void layoutBindingsConnect();
   void outputBoxesTriggerNothing();
   void tabOrderAndSelection();
+  void keysStepByEntries_data();
+  void keysStepByEntries();
+  void editMenuByKeys();
   void screenReadersReadNamesAndRoles();
   void screenReadersReadEveryOffset();
   void screenReadersHearTheListsChange();
@@ -600,6 +603,82 @@ void TestForm1::tabOrderAndSelection() {
   QCOMPARE(QApplication::focusWidget(), Form1->Edit3);
   QVERIFY(!Form1->Edit3->hasSelectedText());
   QVERIFY(Form1->Edit3->createStandardContextMenu() != nullptr);
+}
+
+// In a list, Ctrl+Right and Ctrl+Left go from entry to entry (the separator is no
+// word of its own), with Shift taking what they pass into the selection; Ctrl+Home
+// and Ctrl+End go to the ends; Ctrl+Delete takes one entry away.
+void TestForm1::keysStepByEntries_data() {
+  QTest::addColumn<bool>("noCommas");
+  QTest::addColumn<int>("from");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<int>("to");
+  QTest::addColumn<int>("selected");
+  const int ctrl = Qt::ControlModifier, shift = Qt::ControlModifier | Qt::ShiftModifier;
+  const int end = 28 * 3 + 27 * 2;  // МОА, МОБ, ... МОЯ
+  const auto row = [](const char* name) { return &QTest::newRow(name); };
+  *row("Ctrl+Right from the start") << false << 0 << int(Qt::Key_Right) << ctrl << 5 << 0;
+  *row("Ctrl+Right inside an entry") << false << 1 << int(Qt::Key_Right) << ctrl << 5 << 0;
+  *row("Ctrl+Right on the separator") << false << 3 << int(Qt::Key_Right) << ctrl << 5 << 0;
+  *row("Ctrl+Right from the last entry")
+      << false << end - 3 << int(Qt::Key_Right) << ctrl << end << 0;
+  *row("Ctrl+Right at the end") << false << end << int(Qt::Key_Right) << ctrl << end << 0;
+  *row("Ctrl+Right without commas") << true << 0 << int(Qt::Key_Right) << ctrl << 4 << 0;
+  *row("Ctrl+Left from an entry's start") << false << 5 << int(Qt::Key_Left) << ctrl << 0 << 0;
+  *row("Ctrl+Left inside an entry") << false << 7 << int(Qt::Key_Left) << ctrl << 5 << 0;
+  *row("Ctrl+Left on the separator") << false << 4 << int(Qt::Key_Left) << ctrl << 0 << 0;
+  *row("Ctrl+Left at the start") << false << 0 << int(Qt::Key_Left) << ctrl << 0 << 0;
+  *row("Ctrl+Shift+Right") << false << 0 << int(Qt::Key_Right) << shift << 5 << 5;
+  *row("Ctrl+Shift+Left") << false << 10 << int(Qt::Key_Left) << shift << 5 << 5;
+  *row("Ctrl+Home") << false << 70 << int(Qt::Key_Home) << ctrl << 0 << 0;
+  *row("Ctrl+End") << false << 3 << int(Qt::Key_End) << ctrl << end << 0;
+  *row("Ctrl+Shift+End") << false << 3 << int(Qt::Key_End) << shift << end << end - 3;
+}
+
+void TestForm1::keysStepByEntries() {
+  QFETCH(bool, noCommas);
+  QFETCH(int, from);
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(int, to);
+  QFETCH(int, selected);
+  if (noCommas) Form1->CheckBox2->click();
+  Type(Form1->Edit1, U("мо"));
+  QLineEdit* list = Form1->Edit2;
+  list->setFocus();
+  list->setCursorPosition(from);
+  QTest::keyClick(list, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+  QCOMPARE(list->cursorPosition(), to);
+  QCOMPARE(int(list->selectedText().size()), selected);
+  QCOMPARE(list->text(), StateList(U("МО"), {false, noCommas}));
+
+  list->setCursorPosition(0);
+  QTest::keyClick(list, Qt::Key_Delete, Qt::ControlModifier);
+  QCOMPARE(list->text(), StateList(U("МО"), {false, noCommas}).mid(noCommas ? 4 : 5));
+}
+
+// The edit menu opens by Shift+F10 as by the Menu key, on its first item that can be
+// chosen; its items' captions carry no key, which each has as its shortcut.
+void TestForm1::editMenuByKeys() {
+  Type(Form1->Edit1, U("мо"));
+  QTest::keyClick(Form1->Edit1, Qt::Key_Tab);  // the list entered, its text selected
+  for (const bool byF10 : {true, false}) {
+    if (byF10) {
+      QTest::keyClick(Form1->Edit2, Qt::Key_F10, Qt::ShiftModifier);
+    } else {
+      QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(4, 4),
+                            Form1->Edit2->mapToGlobal(QPoint(4, 4)));
+      QApplication::sendEvent(Form1->Edit2, &key);
+    }
+    const QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QVERIFY(menu->activeAction());
+    QCOMPARE(menu->activeAction()->shortcut(), QKeySequence(QKeySequence::Cut));
+    for (const QAction* action : menu->actions())
+      QVERIFY2(!action->text().contains(u'\t'), qPrintable(action->text()));
+    menu->close();
+  }
 }
 
 // A screen reader finds the window as a frame named by its title, and each box named:
