@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """The Win32 forms' reading of a layout (win/layout_header.py) over small
 layouts of its own: a frame's offset added to what lies in it, a panel kept as
-the parent of its picture, fonts inherited through the parents, the bindings
-as notifications and handlers, and each layout it must refuse refused with the
-reason. The Win32 tests take places, fonts, tab order and bindings from what
+the parent of its picture, fonts inherited through the parents, the order the
+controls are made in, the bindings as notifications and handlers, and each
+layout it must refuse refused with the reason. The Win32 tests take places, fonts, tab order and bindings from what
 it reads, so a fault here would pass there unseen.
 
     win_layouts.py
@@ -69,6 +69,22 @@ class Reading(unittest.TestCase):
         self.assertEqual(form["tabs"], ["Box"])
         self.assertEqual(form["bindings"], {"Box": [("BN_CLICKED", "BoxClick")]})
 
+    def test_order_of_making(self):
+        """Each control is made beneath those before it, so the order of making is the
+        windows' order: the tab stops in the tab order from the first, the frames last,
+        the outer one lowest, and a panel before its picture."""
+        controls = (widget("QGroupBox", "Outer", 0, 0, 100, 50,
+                           widget("QLabel", "Label", 0, 0, 10, 10) +
+                           widget("QGroupBox", "Inner", 0, 10, 90, 30,
+                                  widget("TEdit", "Second", 0, 0, 10, 10) +
+                                  widget("TEdit", "First", 0, 10, 10, 10))) +
+                    widget("QFrame", "Panel", 0, 40, 30, 10, widget("TImage", "Picture", 0, 0, 5, 5)) +
+                    widget("QPushButton", "Third", 50, 40, 10, 10))
+        form = self.read(layout(controls, tabs=("First", "Second", "Third"), connections=()))
+        names = [c["name"] for c in form["controls"]]
+        self.assertEqual([names[i] for i in form["order"]],
+                         ["Label", "First", "Second", "Third", "Panel", "Picture", "Inner", "Outer"])
+
     def test_each_kind_of_binding(self):
         controls = (widget("TEdit", "Edit", 0, 0, 10, 10) + widget("QPushButton", "Button", 0, 10, 10, 10) +
                     widget("QCheckBox", "Box", 0, 20, 10, 10) + widget("TRxLabel", "Link", 0, 30, 10, 10))
@@ -94,6 +110,8 @@ class Reading(unittest.TestCase):
              layout(connections=(("Box", "toggled(bool)", "Panel", "BoxClick()"),)), "to the form only"),
             ("a signal with no notification",
              layout(connections=(("Box", "stateChanged(int)", "Form", "BoxClick()"),)), "stateChanged"),
+            ("a picture made before its panel",
+             layout(tabs=("Box", "Picture"), connections=()), "before its parent Panel"),
             ("a handler taking arguments",
              layout(connections=(("Box", "toggled(bool)", "Form", "BoxClick(bool)"),)), "no arguments"),
         ]

@@ -24,6 +24,7 @@
 #include "win/FormLayouts.h"
 #include "win/Program.h"
 #include "win/Text.h"
+#include "win/WineFonts.h"
 
 namespace {
 
@@ -322,6 +323,68 @@ RECT WorkArea() {
   return work;
 }
 
+// How far to the right a text inks when drawn in a font, as a control draws
+// its caption, against how wide the font measures it: a control sized by the
+// measure, as a frame sizes its caption's gap, shows only that much of it.
+struct TDrawnText {
+  int Ink = -1;  // the last column with ink, from 0
+  int Measured = 0;
+};
+TDrawnText Drawn(HFONT font, const std::wstring& text) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ oldFont = SelectObject(dc, font);
+  TDrawnText drawn;
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  drawn.Measured = size.cx;
+  const int width = size.cx + 64, height = size.cy + 8;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // from the top down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  RECT all{0, 0, width, height};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkMode(dc, TRANSPARENT);
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &all, DT_SINGLELINE | DT_NOPREFIX);
+  GdiFlush();
+  const auto* pixels = static_cast<const DWORD*>(bits);
+  for (int y = 0; y < height; ++y)
+    for (int x = drawn.Ink + 1; x < width; ++x)
+      if ((pixels[y * width + x] & 0xFFFFFF) != 0xFFFFFF) drawn.Ink = x;
+  SelectObject(dc, oldBitmap);
+  SelectObject(dc, oldFont);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return drawn;
+}
+
+// Every caption of a form inks no further than its font measures it (a pixel
+// of smoothing aside), and a frame's caption fits inside the frame.
+void CheckCaptionsWhole(const TForm& form, std::span<const TControlLayout> layout) {
+  for (std::size_t i = 0; i < layout.size(); ++i) {
+    HWND control = form.Control(static_cast<int>(i));
+    const std::wstring text = WindowText(control);
+    if (text.empty() || layout[i].Kind == TControlKind::Edit) continue;
+    check::TRow row(layout[i].Name);
+    const TDrawnText drawn =
+        Drawn(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), text);
+    CHECK(drawn.Ink >= 0);
+    CHECK(drawn.Ink <= drawn.Measured);
+    if (layout[i].Kind == TControlKind::GroupBox) {
+      RECT frame;
+      GetClientRect(control, &frame);
+      CHECK(drawn.Measured < frame.right);
+    }
+  }
+}
+
 bool Inside(const RECT& inner, const RECT& outer) {
   return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
          inner.bottom <= outer.bottom;
@@ -386,7 +449,8 @@ TEST_CASE(Layouts) {
 
     const TFontLayout& designed = L1::Form.Fonts[static_cast<std::size_t>(c.Font)];
     const LOGFONTW font = FontOf(session[index]);
-    CHECK_EQ(Utf8(font.lfFaceName), Utf8(designed.Family));
+    // The layout's family; under wine the one that stands in for it.
+    CHECK_EQ(Utf8(font.lfFaceName), Utf8(DrawnFamily(designed.Family)));
     CHECK_EQ(font.lfHeight, -MulDiv(designed.Points, dpi, 72));
     CHECK_EQ(font.lfWeight, designed.Bold ? FW_BOLD : FW_NORMAL);
   }
@@ -395,6 +459,22 @@ TEST_CASE(Layouts) {
       RECT ra = ClientPlace(session[a]), rb = ClientPlace(session[b]), both;
       if (a != b) CHECK(!IntersectRect(&both, &ra, &rb));
     }
+
+  CheckCaptionsWhole(*session.Form, L1::Controls);
+
+  // The windows' order: the frames beneath every other control, the outer one lowest.
+  std::vector<HWND> stack;
+  for (HWND c = GetWindow(main, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) stack.push_back(c);
+  const auto depth = [&](int control) {
+    return std::find(stack.begin(), stack.end(), session[control]) - stack.begin();
+  };
+  CHECK_EQ(stack.size(), std::size(L1::Controls));
+  for (std::size_t i = 0; i < std::size(L1::Controls); ++i) {
+    if (L1::Controls[i].Kind == TControlKind::GroupBox) continue;
+    for (const int frame : {L1::GroupBox1, L1::GroupBox2, L1::GroupBox3})
+      CHECK(depth(static_cast<int>(i)) < depth(frame));
+  }
+  CHECK_EQ(depth(L1::GroupBox1), static_cast<long long>(stack.size()) - 1);
 
   // Tab goes round the layout's tab order from Edit1, the first control in it.
   const std::span<const int> tabs = L1::Form.TabOrder;
@@ -439,6 +519,7 @@ TEST_CASE(Layouts) {
   CHECK(GetParent(about.Control(L2::Image1)) == about.Control(L2::Panel1));
   CHECK(image.left == at(6) && image.top == at(6));
   CHECK(image.right - image.left == at(121) && image.bottom - image.top == at(59));
+  CheckCaptionsWhole(about, L2::Controls);
   // Closing hides it; it comes back where it was, the same window.
   SetWindowPos(window, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
