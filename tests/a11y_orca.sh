@@ -91,6 +91,8 @@ fail() {
   exit 1
 }
 
+# The pointer out of the way: a menu that opens under it would start on its item.
+xdotool mousemove 0 0
 mark
 heard "Screen reader on" "Orca's start"
 mark
@@ -169,11 +171,17 @@ check_steps
 # of the prefix, where Orca asks for the word: the answer must come, and the program
 # go on answering. In the list, a word is an entry, and Ctrl+End then Ctrl+Left says
 # the last entry.
+# A modifier is held down on its own before the key and let go once Orca has spoken,
+# as a hand does: Orca tells a step by word from a caret move by what it knows is held.
 while IFS='|' read -r key expected what; do
   [ -n "$key" ] || continue
+  held=""
+  case $key in ctrl+*) held=Control_L key=${key#ctrl+} ;; esac
   mark
+  [ -z "$held" ] || xdotool keydown "$held"
   xdotool key "$key"
   heard "$expected" "$what"
+  [ -z "$held" ] || xdotool keyup "$held"
 done <<KEYS
 Home|'М'|Home in the prefix box
 ctrl+Right|'МО'|Ctrl+Right to the end of the prefix
@@ -192,8 +200,12 @@ KEYS
 # alone, without a tab and a key.
 for open in Menu shift+F10; do
   mark
-  xdotool key shift+Tab Tab
-  heard "selected." "the upper list entered again before $open"
+  xdotool key shift+Tab
+  heard "МО" "the prefix box entered before $open"
+  mark
+  xdotool key Tab
+  heard "МОА, МОБ" "the upper list entered again before $open"
+  heard "selected." "the upper list's text selected before $open"
   mark
   xdotool key "$open"
   heard "'Вырезать.'" "$open opening the edit menu on its first item"
