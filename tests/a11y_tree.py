@@ -39,8 +39,9 @@ def pump():
         context.iteration(False)
 
 
-def until(condition, what, seconds=20):
-    """The condition's first true value, asked again until it comes."""
+def until(condition, what, seconds=20, fail_after=True):
+    """The condition's first true value, asked again until it comes; at the deadline a
+    failure, or with fail_after=False the last value."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         pump()
@@ -48,6 +49,8 @@ def until(condition, what, seconds=20):
         if value:
             return value
         time.sleep(0.05)
+    if not fail_after:
+        return value
     fail("timed out waiting for " + what)
 
 

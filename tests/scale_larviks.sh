@@ -53,6 +53,8 @@ esac
 pid=$!
 main=$(wait_window "Ларвикс $version") || fail "$what: the main window never showed"
 within framed "$main" || fail "$what: the manager never framed the main window"
+# As a user would click it: a manager may leave a new window without the focus.
+xdotool windowactivate "$main" 2>/dev/null || true
 read_screen
 read_room
 

@@ -61,33 +61,52 @@ def scrolled(win):
     return extents(frame.parent)
 
 
-def check(win, room, what):
+def misplaced(win, room, what):
+    """What is out of place in the window, or None: checked again until the window
+    manager has placed it, or a deadline passes."""
     box = extents(win)
     if not inside(box, room):
-        fail("%s at %r leaves the work area %r" % (what, box, room))
+        return "%s at %r leaves the work area %r" % (what, box, room)
     controls = [n for n in walk(win) if n is not win and n.getRoleName() in ROLES]
     if not controls:
-        fail("%s shows no controls" % what)
+        return "%s shows no controls" % what
     content = scrolled(win)
     for node in controls:
         e = extents(node)
         if not inside(e, box) and not (content and inside(e, content)):
-            fail("%s: %s %r at %r is cut by the window at %r (scrolled: %r)"
-                 % (what, node.getRoleName(), node.name, e, box, content))
+            return "%s: %s %r at %r is cut by the window at %r (scrolled: %r)" \
+                % (what, node.getRoleName(), node.name, e, box, content)
         if node.name in KEPT and node.getRoleName() == "push button":
             w, h = KEPT[node.name]
             if abs(e[2] - e[0] - w) > 1 or abs(e[3] - e[1] - h) > 1:
-                fail("%s: %r is %dx%d, not %dx%d" % (what, node.name, e[2] - e[0], e[3] - e[1], w, h))
+                return "%s: %r is %dx%d, not %dx%d" % (what, node.name, e[2] - e[0], e[3] - e[1], w, h)
     panels = {n.name.strip(): extents(n) for n in controls if n.getRoleName() == "panel" and n.name}
     for node in controls:
         if node.getRoleName() == "text" and node.name in panels:
             if not inside(extents(node), panels[node.name]):
-                fail("%s: the box %r leaves its frame" % (what, node.name))
+                return "%s: the box %r leaves its frame" % (what, node.name)
+    return None
+
+
+def check(win, room, what):
+    # Once the manager has made it active, it has placed it; only there does a control
+    # take the focus.
+    until(lambda: win.getState().contains(pyatspi.STATE_ACTIVE), "%s to be active" % what)
+    problem = [None]
+
+    def placed():
+        problem[0] = misplaced(win, room, what)
+        return problem[0] is None
+    if not until(placed, "%s placed" % what, fail_after=False):
+        fail(problem[0])
+    controls = [n for n in walk(win) if n is not win and n.getRoleName() in ROLES]
+    box = extents(win)
     # Every control that takes the focus is in sight once it has it.
     for node in controls:
         if node.getRoleName() in FOCUSABLE and node.getState().contains(pyatspi.STATE_FOCUSABLE):
             node.queryComponent().grabFocus()
-            until(lambda: node.getState().contains(pyatspi.STATE_FOCUSED), "%r focused" % node.name)
+            until(lambda: node.getState().contains(pyatspi.STATE_FOCUSED),
+                  "%s: %r focused" % (what, node.name))
             until(lambda: inside(extents(node), box),
                   "%s: %r in sight when focused, at %r in %r" % (what, node.name, extents(node), box))
     return controls
