@@ -27,7 +27,7 @@ RUN, SLOW_RUN, ELSEWHERE, NOT_RUN, NOT_SHELL = "run", "slow", "elsewhere", "not 
 
 def from_manual_page(command):
     """The command is one of the manual page's examples, which cli_postgresql and
-    cli_series run twice."""
+    cli_embedded run twice."""
     with open(os.path.join(SOURCE, "cli/larviks-series.h2m"), encoding="utf-8") as f:
         page = f.read().replace("\\-", "-").replace("\\e", "\\")
     examples = [line[2:] for line in page.splitlines() if line.startswith("$ ")]
@@ -57,6 +57,8 @@ RULES = [
     (r".*", r"\bpsql\b", ELSEWHERE, "cli_postgresql", from_manual_page),
     # cli_mariadb runs every command of docs/command-line.md that names mariadb, twice.
     ("docs/command-line.md", r"\bmariadb\b", ELSEWHERE, "cli_mariadb", None),
+    # Debian has no duckdb: cli_embedded runs the command with a duckdb of its own, twice.
+    ("docs/command-line.md", r"\| duckdb ", ELSEWHERE, "cli_embedded", None),
     (r".*", r"^(larviks-series|printf|sqlite3) ", RUN, ""),
     ("README.md", r"^cmake --preset cli && ", SLOW_RUN, "a build of its own"),
     ("README.md", r"^cmake --install build/cli ", SLOW_RUN, "after the cli build"),
