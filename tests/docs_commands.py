@@ -28,6 +28,8 @@ import sys
 import tempfile
 import unittest
 
+import cli_common
+
 SOURCE = BUILD = ""
 SLOW = False
 
@@ -42,7 +44,11 @@ MANUAL, HELP = "the manual page", "larviks-series --help"
 
 
 def registered(test):
-    """Whether the build registers the test, as CTest reads it (its CTestTestfile.cmake)."""
+    """Whether the build registers the test, as CTest reads it (its CTestTestfile.cmake); a
+    test under wine, whether the windows preset's build would (tests/windows)."""
+    if test.startswith("windows_"):
+        with open(os.path.join(SOURCE, "tests/windows/CMakeLists.txt"), encoding="utf-8") as f:
+            return re.search(rf"\((NAME )?{re.escape(test)}\s", f.read()) is not None
     pattern = re.compile(r"^add_test\(\[=\[" + re.escape(test) + r"\]=\]|^add_test\(" + re.escape(test) + " ",
                          re.M)
     for folder, _, names in os.walk(BUILD):
@@ -51,13 +57,6 @@ def registered(test):
                 if pattern.search(f.read()):
                     return True
     return False
-
-
-def prompted(path, tool):
-    """The "    $ " lines of a document that name `tool`, as cli_postgresql and cli_mariadb
-    take their recipes."""
-    with open(os.path.join(SOURCE, path), encoding="utf-8") as f:
-        return [line.strip()[2:] for line in f if line.startswith("    $ ") and tool in line]
 
 
 def manual_examples():
@@ -73,10 +72,22 @@ def run_by(test, commands):
     return check
 
 
-# cli_postgresql runs the psql recipes of docs/command-line.md and the manual page's twice;
-# cli_mariadb the mariadb recipes of docs/command-line.md.
-POSTGRESQL = run_by("cli_postgresql", lambda: prompted("docs/command-line.md", "psql") + manual_examples())
-MARIADB = run_by("cli_mariadb", lambda: prompted("docs/command-line.md", "mariadb"))
+def recipes(tool):
+    """The recipes naming `tool` that the database tests run twice, as they choose them:
+    docs/command-line.md's and the manual page's."""
+    return cli_common.docs_examples(tool) + (cli_common.manual_examples(tool) or [])
+
+
+POSTGRESQL = run_by("cli_postgresql", lambda: recipes("psql"))
+MARIADB = run_by("cli_mariadb", lambda: recipes("mariadb"))
+
+
+def menu_block_in_installer_test(_command):
+    """tests/windows/installer.sh runs docs/windows.md's commands that remove wine's menu entry."""
+    with open(os.path.join(SOURCE, "tests/windows/installer.sh"), encoding="utf-8") as f:
+        script = f.read()
+    return ("docs/windows.md" in script and "rm -f ~" in script,
+            "installer.sh no longer runs the commands that remove wine's menu entry")
 
 
 def install_block_in_packaging_test(_command):
@@ -96,6 +107,8 @@ RULES = [
     ("docs/command-line.md", r"^createdb plates$", NOT_RUN,
      "makes the database on the reader's own PostgreSQL server; cli_postgresql makes its plates "
      "on a cluster of its own"),
+    # Debian has no duckdb: cli_embedded runs the command with a duckdb of its own, twice.
+    ("docs/command-line.md", r"\| duckdb ", ELSEWHERE, "cli_embedded", None),
     (r".*", r"^(build/default/cli/)?larviks-series |^(printf|sqlite3) ", RUN, ""),
     (r".*", r"^export PATH=", RUN, ""),
     ("README.md", r"^cmake --install build/default --prefix ~/\.local$", RUN, ""),
@@ -119,7 +132,9 @@ RULES = [
     ("CONTRIBUTING.md", r"^scripts/web --build$", SLOW_RUN, "the web preset's build (Emscripten)"),
     ("CONTRIBUTING.md", r"^scripts/web --help$", RUN, ""),
     (r".*", r"^scripts/try-windows\b", NOT_RUN,
-     "starts a window under wine; the tests' prefix gets its font mapping (win/wine-fonts.reg)"),
+     "starts a window under wine; the Windows tests start the same programs in a fresh prefix"),
+    ("docs/windows.md", r"^rm -f ~/\.local/share/applications/wine/", ELSEWHERE, "windows_installer",
+     menu_block_in_installer_test),
     ("docs/windows.md", r"^cmake --preset windows -DLARVIKS_SIGN_CERT=", NOT_RUN,
      "a publisher's files; windows_signing configures it with a throw-away certificate"),
     ("docs/window.md", r"^tests/placement_larviks\.sh ", ELSEWHERE, "placement_xfwm4", None),
@@ -401,5 +416,6 @@ class DocsCommands(unittest.TestCase):
 
 if __name__ == "__main__":
     SOURCE, BUILD = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    cli_common.PROGRAM = os.path.join(BUILD, "cli", "larviks-series")
     SLOW = "--slow" in sys.argv[3:]
     unittest.main(argv=[sys.argv[0]], verbosity=2)

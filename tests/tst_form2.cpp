@@ -17,6 +17,7 @@
 #include "gui/RxLabel.h"
 #include "resources/AboutSettings.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/Layout.h"
 
 // Calls `seen` at the first paint event of the object it filters.
 class FirstPaint : public QObject {
@@ -358,20 +359,20 @@ void TestForm2::firstShownAsIfBuiltAtOnce() {
   QTRY_VERIFY(spy.Seen);
   QCOMPARE(atFirstPaint, labels(eager.get()));
   QVERIFY(pictureAtFirstPaint);
+  // Whichever showed last has the focus on its button, and draws it.
+  for (TForm2* form : {lazy.get(), eager.get()}) form->Button1->clearFocus();
   QCOMPARE(lazy->grab().toImage(), eager->grab().toImage());
 }
 
-// Labels keep the left edges of the layout and take the width of their text.
+// Every control stands where the layout puts it, and labels take the width of their text.
 void TestForm2::labelsFitTheirCaptions() {
   Form1->Button2->click();
-  struct Edge {
-    QWidget* label;
-    int left;
-  };
-  const Edge edges[] = {{Form2->Label1, 95},   {Form2->Label2, 34},    {Form2->Label6, 16},
-                        {Form2->RxLabel1, 82}, {Form2->RxLabel4, 198}, {Form2->RxLabel6, 253},
-                        {Form2->RxLabel7, 58}};
-  for (const Edge& e : edges) QCOMPARE(e.label->x(), e.left);
+  for (const TLayoutControl& control : FormLayout("TForm2").Controls) {
+    QWidget* w = Form2->findChild<QWidget*>(control.Name);
+    QVERIFY2(w, qPrintable(control.Name));
+    QCOMPARE(w->x(), control.Place.x());
+    QCOMPARE(w->y(), control.Place.y());
+  }
   for (TRxLabel* rx : Form2->findChildren<TRxLabel*>()) {
     const QFontMetrics m(rx->font());
     QCOMPARE(rx->width(), m.horizontalAdvance(rx->text()) + 1);
@@ -429,17 +430,18 @@ void TestForm2::rxLabelDrawsShadowAndKeepsArrow() {
   }
 }
 
-// After the window's own Close button, Tab reaches the links in reading order; Enter
-// or Space on one opens its address, and a focused link shows its focus.
+// After the window's own Close button, Tab reaches the links in the layout's order
+// and comes back to the button; Enter or Space on a link opens its address, and a
+// focused link shows its focus.
 void TestForm2::linksByKeyboard() {
   Form1->Button2->click();
   QVERIFY(Activate(Form2));
   Form2->Button1->setFocus();
-  const QList<QWidget*> order = {Form2->RxLabel7, Form2->RxLabel4, Form2->RxLabel6, Form2->RxLabel1,
-                                 Form2->Button1};
-  for (QWidget* next : order) {
+  const QStringList order = FormLayout("TForm2").TabOrder;
+  QCOMPARE(order.value(0), U("Button1"));
+  for (qsizetype i = 1; i <= order.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), next);
+    QCOMPARE(QApplication::focusWidget()->objectName(), order[i % order.size()]);
   }
   QTest::keyClick(Form2->Button1, Qt::Key_Tab);
   auto* site = qobject_cast<TRxLabel*>(QApplication::focusWidget());
@@ -456,16 +458,36 @@ void TestForm2::linksByKeyboard() {
   QTest::keyClick(site, Qt::Key_Return, Qt::ControlModifier);
   QCOMPARE(Requests.size(), 3);
   QVERIFY(Form2->isVisible());
+  // Closed with a link focused, it opens again on its own button.
+  Form2->close();
+  QVERIFY(Activate(Form1));
+  Form1->Button2->click();
+  QTRY_COMPARE(QApplication::focusWidget(), Form2->Button1);
 }
 
-// A screen reader reads a dialog named by its title, whose text it reads as it opens;
-// each link once, by its caption, with its address as description and an action that
-// opens it; plain labels as text, the picture by its name.
+// A screen reader reads a dialog named by its title, and its text as it opens, whole,
+// from its description: every label and link in reading order, each address once (a
+// reader reading a dialog's labels itself leaves out links and short labels). Each
+// link by its caption, with its address as description where the caption is not the
+// address, and an action that opens it; labels as paragraphs of that text, the
+// picture by its name.
 void TestForm2::screenReadersReadLinks() {
   Form1->Button2->click();
   QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Form2);
   QCOMPARE(window->role(), QAccessible::Dialog);
   QCOMPARE(window->text(QAccessible::Name), U("О программе..."));
+  const QString page = U(AboutSettings::PageUrl);
+  const QString expected =
+      U("Ларвикс, версия " LARVIKS_VERSION "\n") + U(AboutSettings::CreditLine) +
+      U("\nПрограмма генерирует последовательности\nномерных знаков стандартов 1959-77гг.\n"
+        "Может существенно помочь при составлении\n"
+        "баз данных, он-лайн проектов и т.п. Написана мной для облегчения работы над\n"
+        "сайтом ") +
+      U(AboutSettings::SiteName) + U("\nПривет всем номерникам с ") + U(AboutSettings::ForumName) +
+      U(" и") + U(AboutSettings::GreetingName) + U("\nСтраничка программы -\n") + page;
+  const QString description = window->text(QAccessible::Description);
+  QCOMPARE(description, expected);
+  QCOMPARE(description.count(page), 1);
   const struct {
     TRxLabel* label;
     const char* address;
@@ -478,7 +500,8 @@ void TestForm2::screenReadersReadLinks() {
     QVERIFY(link);
     QCOMPARE(link->role(), QAccessible::Link);
     QCOMPARE(link->text(QAccessible::Name), label->text());
-    QCOMPARE(link->text(QAccessible::Description), U(address));
+    QCOMPARE(link->text(QAccessible::Description),
+             label->text() == U(address) ? QString() : U(address));
     QVERIFY(link->state().focusable);
     QAccessibleActionInterface* actions = link->actionInterface();
     QVERIFY(actions);
@@ -487,11 +510,12 @@ void TestForm2::screenReadersReadLinks() {
     actions->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(Requests, QList<QUrl>{QUrl(U(address))});
   }
-  for (TRxLabel* plain : {Form2->RxLabel2, Form2->RxLabel3, Form2->RxLabel5}) {
-    QAccessibleInterface* text = QAccessible::queryAccessibleInterface(plain);
-    QCOMPARE(text->role(), QAccessible::StaticText);
-    QCOMPARE(text->text(QAccessible::Name), plain->text());
-    QVERIFY(text->actionInterface()->actionNames().isEmpty());
+  for (QWidget* piece : std::initializer_list<QWidget*>{
+           Form2->RxLabel2, Form2->RxLabel3, Form2->RxLabel5, Form2->Label1, Form2->Label8}) {
+    QAccessibleInterface* text = QAccessible::queryAccessibleInterface(piece);
+    QCOMPARE(text->role(), QAccessible::Paragraph);
+    QVERIFY(description.contains(text->text(QAccessible::Name).trimmed()));
+    QVERIFY(!text->actionInterface() || text->actionInterface()->actionNames().isEmpty());
   }
   QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(Form2->Image1);
   QCOMPARE(picture->role(), QAccessible::Graphic);
