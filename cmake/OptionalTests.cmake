@@ -40,3 +40,12 @@ function(larviks_write_left_out)
   endif()
   file(WRITE ${CMAKE_BINARY_DIR}/left-out-tests.txt "${text}")
 endfunction()
+
+# The checks whose result is the same in every build of the sources (what they and the
+# scripts say, the layers' include paths, the install rules and packages): a build that
+# turns them off, as the sanitizers' beside the default one does, leaves them to another.
+option(LARVIKS_SOURCE_TESTS "Run the checks whose result is the same in every build" ON)
+if(NOT LARVIKS_SOURCE_TESTS)
+  larviks_left_out("The checks of the sources and the packages (configure_quiet, run_needs_display, cli_catalogue, layers_held, win_layouts, summary_skips, packaging_*)"
+                   "LARVIKS_SOURCE_TESTS is OFF: the same in every build, the default preset's run checks them")
+endif()

@@ -183,6 +183,6 @@ endif()
 
 include(CPack)
 
-if(BUILD_TESTING)
+if(BUILD_TESTING AND LARVIKS_SOURCE_TESTS)
   add_subdirectory(${PROJECT_SOURCE_DIR}/tests/packaging ${PROJECT_BINARY_DIR}/tests/packaging)
 endif()
