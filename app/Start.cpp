@@ -59,9 +59,9 @@ std::optional<TTamedSetting> TameScale(const char* name, const std::string& give
   const std::string setting = std::string(name) + "=" + given;
   if (!scale) return TTamedSetting{name, std::nullopt, setting + " is no scale: left out"};
   if (*scale == *Number(given)) return std::nullopt;
-  return TTamedSetting{name, Shortest(*scale),
-                       setting + " is out of range " + Range(MinScale, MaxScale) +
-                           ": taken as " + Shortest(*scale)};
+  return TTamedSetting{
+      name, Shortest(*scale),
+      setting + " is out of range " + Range(MinScale, MaxScale) + ": taken as " + Shortest(*scale)};
 }
 
 // A scale a screen, QT_SCREEN_SCALE_FACTORS: "2;1.5" in the screens' order, or
@@ -75,12 +75,14 @@ std::optional<TTamedSetting> TameScreenScales(const char* name, const std::strin
     const std::string_view entry = rest.substr(0, end);
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     const std::size_t equals = entry.rfind('=');
-    const std::string_view value = equals == std::string_view::npos ? entry : entry.substr(equals + 1);
+    const std::string_view value =
+        equals == std::string_view::npos ? entry : entry.substr(equals + 1);
     const std::optional<double> scale = Scale(value);
     if (!scale || *scale != *Number(value)) changed = true;
     if (!scale) continue;
     if (!tamed.empty()) tamed += ';';
-    tamed.append(equals == std::string_view::npos ? std::string_view() : entry.substr(0, equals + 1))
+    tamed
+        .append(equals == std::string_view::npos ? std::string_view() : entry.substr(0, equals + 1))
         .append(*scale == *Number(value) ? Trimmed(value) : Shortest(*scale));
   }
   if (!changed) return std::nullopt;
@@ -129,11 +131,10 @@ std::string PlatformFailure() {
   }
   const std::string display = Environment("DISPLAY");
   const bool wayland = !Environment("WAYLAND_DISPLAY").empty();
-  std::string text =
-      display.empty()
-          ? std::string("no display to show the window on: DISPLAY is ") +
-                (qEnvironmentVariableIsSet("DISPLAY") ? "empty" : "not set")
-          : "cannot connect to the display \"" + display + "\" (DISPLAY)";
+  std::string text = display.empty()
+                         ? std::string("no display to show the window on: DISPLAY is ") +
+                               (qEnvironmentVariableIsSet("DISPLAY") ? "empty" : "not set")
+                         : "cannot connect to the display \"" + display + "\" (DISPLAY)";
   if (wayland) text += "; on Wayland, set QT_QPA_PLATFORM=wayland";
   return text;
 }

@@ -23,8 +23,10 @@ TEST_CASE(scaleSettings) {
       {"QT_SCALE_FACTOR", "1.5", "1.5", nullptr},
       {"QT_SCALE_FACTOR", "8", "8", nullptr},
       {"QT_SCALE_FACTOR", "0.25", "0.25", nullptr},
-      {"QT_SCALE_FACTOR", "100", "8", "QT_SCALE_FACTOR=100 is out of range (0.25 to 8): taken as 8"},
-      {"QT_SCALE_FACTOR", "1e300", "8", "QT_SCALE_FACTOR=1e300 is out of range (0.25 to 8): taken as 8"},
+      {"QT_SCALE_FACTOR", "100", "8",
+       "QT_SCALE_FACTOR=100 is out of range (0.25 to 8): taken as 8"},
+      {"QT_SCALE_FACTOR", "1e300", "8",
+       "QT_SCALE_FACTOR=1e300 is out of range (0.25 to 8): taken as 8"},
       {"QT_SCALE_FACTOR", "0.01", "0.25",
        "QT_SCALE_FACTOR=0.01 is out of range (0.25 to 8): taken as 0.25"},
       {"QT_SCALE_FACTOR", "nan", nullptr, "QT_SCALE_FACTOR=nan is no scale: left out"},
@@ -40,7 +42,8 @@ TEST_CASE(scaleSettings) {
       {"QT_SCREEN_SCALE_FACTORS", "nan", nullptr,
        "QT_SCREEN_SCALE_FACTORS=nan has scales out of range (0.25 to 8) or none: left out"},
       {"QT_FONT_DPI", "144", "144", nullptr},
-      {"QT_FONT_DPI", "100000", "768", "QT_FONT_DPI=100000 is out of range (24 to 768): taken as 768"},
+      {"QT_FONT_DPI", "100000", "768",
+       "QT_FONT_DPI=100000 is out of range (24 to 768): taken as 768"},
       {"QT_FONT_DPI", "1", "24", "QT_FONT_DPI=1 is out of range (24 to 768): taken as 24"},
       {"QT_FONT_DPI", "99999999999999999999", nullptr,
        "QT_FONT_DPI=99999999999999999999 is no DPI: left out"},
@@ -65,6 +68,7 @@ TEST_CASE(scaleSettings) {
   }
   // Each setting is looked at; none set, nothing said.
   CHECK(TameScaleSettings([](const char*) { return std::optional<std::string>(); }).empty());
-  CHECK_EQ(TameScaleSettings([](const char*) { return std::optional<std::string>("100000"); }).size(),
-           std::size_t{3});
+  CHECK_EQ(
+      TameScaleSettings([](const char*) { return std::optional<std::string>("100000"); }).size(),
+      std::size_t{3});
 }

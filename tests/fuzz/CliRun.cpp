@@ -92,8 +92,8 @@ std::string ScratchFile(const char* name) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-std::vector<std::string> SplitArguments(const std::uint8_t* data, std::size_t size,
-                                        std::size_t& at, std::size_t most) {
+std::vector<std::string> SplitArguments(const std::uint8_t* data, std::size_t size, std::size_t& at,
+                                        std::size_t most) {
   std::vector<std::string> arguments;
   while (at < size && arguments.size() < most) {
     const void* end = std::memchr(data + at, 0, size - at);

@@ -32,8 +32,8 @@ std::string ScratchFile(const char* name);
 
 // Up to `most` arguments, each ended by a NUL, from `data` at `at`: an empty one (or
 // the data's end) ends the list; `at` is left where standard input begins.
-std::vector<std::string> SplitArguments(const std::uint8_t* data, std::size_t size,
-                                        std::size_t& at, std::size_t most);
+std::vector<std::string> SplitArguments(const std::uint8_t* data, std::size_t size, std::size_t& at,
+                                        std::size_t most);
 
 // `text` cut at each `separator`: one piece more than there are separators.
 std::vector<std::string_view> Split(std::string_view text, char separator);

@@ -145,8 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view source = sources[number - 1];
     const bool sourceUtf8 = lines ? utf8 : utf8Locale;
     const bool last = lines && number == sources.size() && !input.ends_with('\n');
-    if (!Bytes(Cleaned(source, last, lines && utf8), sourceUtf8, bytes) ||
-        bytes != letters)
+    if (!Bytes(Cleaned(source, last, lines && utf8), sourceUtf8, bytes) || bytes != letters)
       Fail("a series that is not its line or argument", rows[r]);
   }
   passOver(sources.size() + 1);
