@@ -44,7 +44,13 @@ void HoldStandardDescriptors() {
 #endif
 
 bool SameFile(const TFileIdentity& a, const TFileIdentity& b) {
-  return a.Known && b.Known && a.Device == b.Device && a.Node == b.Node;
+#ifdef _WIN32
+  // Wine gives the standard handles no volume serial number.
+  const bool sameDevice = a.Device == b.Device || a.Device == 0 || b.Device == 0;
+#else
+  const bool sameDevice = a.Device == b.Device;
+#endif
+  return a.Known && b.Known && sameDevice && a.Node == b.Node;
 }
 
 void TOutput::Write(std::string_view text) {
@@ -201,14 +207,21 @@ int OpenForWriting(const std::string& path, int& error) {
   return fd;
 }
 namespace {
-// A file on a disk, by its volume and index: the C runtime's stat gives no inode.
+// A file on a disk, by its volume and id: the C runtime's stat gives no inode.
 TFileIdentity IdentityOfHandle(HANDLE handle) {
+  if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK) return {};
+  FILE_ID_INFO id{};
+  if (GetFileInformationByHandleEx(handle, FileIdInfo, &id, sizeof id) != 0) {
+    TFileIdentity identity{true, id.VolumeSerialNumber, {}};
+    std::memcpy(identity.Node.data(), id.FileId.Identifier, sizeof id.FileId.Identifier);
+    return identity;
+  }
+  // Where the 128-bit id is not known: the 64-bit index, the same for NTFS.
   BY_HANDLE_FILE_INFORMATION info{};
-  if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK ||
-      GetFileInformationByHandle(handle, &info) == 0)
-    return {};
-  return {true, info.dwVolumeSerialNumber,
-          (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+  if (GetFileInformationByHandle(handle, &info) == 0) return {};
+  return {true,
+          info.dwVolumeSerialNumber,
+          {(std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow, 0}};
 }
 }  // namespace
 
@@ -230,8 +243,9 @@ TFileIdentity IdentityOf(const std::string& path) {
 namespace {
 TFileIdentity IdentityOfStatus(const struct stat& status) {
   if (!S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode) && !S_ISBLK(status.st_mode)) return {};
-  return {true, static_cast<std::uint64_t>(status.st_dev),
-          static_cast<std::uint64_t>(status.st_ino)};
+  return {true,
+          static_cast<std::uint64_t>(status.st_dev),
+          {static_cast<std::uint64_t>(status.st_ino), 0}};
 }
 }  // namespace
 

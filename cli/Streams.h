@@ -4,6 +4,7 @@
 // system are here (with Windows' own in cli/Windows.cpp).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,7 +23,8 @@ void HoldStandardDescriptors();
 // disks, not terminals, /dev/null or sockets, which many streams share by design.
 struct TFileIdentity {
   bool Known = false;
-  std::uint64_t Device = 0, Node = 0;
+  std::uint64_t Device = 0;             // Windows: the volume's serial number, 0 if none given
+  std::array<std::uint64_t, 2> Node{};  // Windows' file ids have 128 bits
 };
 TFileIdentity IdentityOf(int fd);
 // Unknown when `path` (UTF-8 on Windows) names nothing yet.
