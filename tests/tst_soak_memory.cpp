@@ -11,7 +11,9 @@
 #include "tests/support/GuiTest.h"
 
 #ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/allocator_interface.h>
+// The sanitizers' allocator interface (sanitizer/allocator_interface.h, which GCC does not
+// install): the bytes its allocator holds for the program.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
