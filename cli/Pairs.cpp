@@ -42,7 +42,8 @@ std::string Explain(const TVerdict& v, bool series) {
     case TRejection::InvalidUtf8:
       return Format(Tr("invalid UTF-8 at byte %s"), {position});
     case TRejection::TooLong:
-      return Format(Tr("over %s bytes, not a pair"), {std::to_string(v.Length)});
+      return Format(series ? Tr("over %s bytes, not a series") : Tr("over %s bytes, not a pair"),
+                    {std::to_string(v.Length)});
     case TRejection::Length: {
       std::string length =
           series

@@ -40,10 +40,11 @@ bool Bytes(std::string_view text, bool utf8, std::string& bytes) {
   return !decoded.Malformed;
 }
 
-// A line or argument cleaned as the program cleans it: the reader's CR, a Ctrl-Z ending
-// the input and a UTF-8 byte-order mark, then spaces and tabs around it.
+// A line or argument cleaned as the program cleans it: the last line cut at a Ctrl-Z,
+// the end-of-file mark, the reader's CR and a UTF-8 byte-order mark, then spaces and tabs
+// around it.
 std::string_view Cleaned(std::string_view raw, bool last, bool bom) {
-  if (last && raw.ends_with('\x1A')) raw.remove_suffix(1);
+  if (last) raw = raw.substr(0, raw.find('\x1A'));
   if (raw.ends_with('\r')) raw.remove_suffix(1);
   if (bom && raw.starts_with("\xEF\xBB\xBF")) raw.remove_prefix(3);
   const std::size_t begin = raw.find_first_not_of(" \t");
@@ -96,13 +97,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (sources.back().empty()) sources.pop_back();
   }
   std::size_t next = 1;  // the first source that has not had its row
-  // Only a blank line is passed over: one of spaces, tabs, a CR, a Ctrl-Z ending the
-  // input, after a byte-order mark in UTF-8; never an argument.
+  // Only a blank line is passed over: one of spaces, tabs and a CR, after a byte-order
+  // mark in UTF-8, the last line up to a Ctrl-Z; never an argument.
   const auto passOver = [&](std::size_t upTo) {
     for (; next < upTo; ++next) {
       std::string_view skipped = sources[next - 1];
+      if (lines && next == sources.size()) skipped = skipped.substr(0, skipped.find('\x1A'));
       if (utf8 && skipped.starts_with("\xEF\xBB\xBF")) skipped.remove_prefix(3);
-      if (!lines || skipped.find_first_not_of(" \t\r\x1A") != std::string_view::npos)
+      if (!lines || skipped.find_first_not_of(" \t\r") != std::string_view::npos)
         Fail("a line or argument without its row", sources[next - 1]);
     }
   };
@@ -144,12 +146,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The text the series came from.
     const std::string_view source = sources[number - 1];
     const bool sourceUtf8 = lines ? utf8 : utf8Locale;
-    const bool last = lines && number == sources.size() && !input.ends_with('\n');
+    const bool last = lines && number == sources.size();
     if (!Bytes(Cleaned(source, last, lines && utf8), sourceUtf8, bytes) || bytes != letters)
       Fail("a series that is not its line or argument", rows[r]);
   }
   passOver(sources.size() + 1);
-  if (run.Status != (anyNoSeries && !ignore ? 1 : 0))
+  // Nothing to check at all fails; a non-series fails unless ignored.
+  if (run.Status != (rows.size() == 1 || (anyNoSeries && !ignore) ? 1 : 0))
     Fail("an exit status that the rows do not give", std::to_string(run.Status));
   return 0;
 }

@@ -1,9 +1,10 @@
 // libFuzzer target for larviks-series --rejected: over any pairs and standard input, the
 // rejected file holds a header and one well-formed row for each rejected line or argument,
-// its text as it was read, and the exit status agrees with it. The input is a byte of
-// options (locale, encoding, --any-pair, --ignore-rejected, format), up to 4 arguments
-// each ended by a NUL (an empty one ends the list; "-" reads standard input there), then
-// standard input. Build with the "fuzz" preset; run build/fuzz/cli/fuzz_cli_rejected.
+// its text as it was read, and the exit status agrees with it and with what was written.
+// The input is a byte of options (locale, encoding, --any-pair, --ignore-rejected, the
+// kind of list), up to 4 arguments each ended by a NUL (an empty one ends the list; "-"
+// reads standard input there), then standard input. The other formats are
+// fuzz_cli_main's. Build with the "fuzz" preset; run build/fuzz/cli/fuzz_cli_rejected.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr const char* Formats[] = {"text", "list", "csv", "tsv", "json", "sql"};
+constexpr const char* Kinds[] = {"--kind=state", "--kind=private", "--crlf", "--no-commas"};
 constexpr std::string_view Header = "input\tnumber\treason\ttext";
 
 [[noreturn]] void Fail(const char* what, std::string_view row) {
@@ -25,10 +26,10 @@ constexpr std::string_view Header = "input\tnumber\treason\ttext";
   std::abort();
 }
 
-// A line as the reader gives it: without its CR, and in UTF-8 without a byte-order
-// mark; the last line also without a Ctrl-Z that ends the input.
+// A line as the reader gives it: the last cut at a Ctrl-Z, the end-of-file mark; without
+// its CR, and in UTF-8 without a byte-order mark.
 bool ReadAs(std::string_view raw, bool last, bool utf8, std::string_view text) {
-  if (last && raw.ends_with('\x1A')) raw.remove_suffix(1);
+  if (last) raw = raw.substr(0, raw.find('\x1A'));
   if (raw.ends_with('\r')) raw.remove_suffix(1);
   if (utf8 && raw.starts_with("\xEF\xBB\xBF")) raw.remove_prefix(3);
   return raw == text;
@@ -48,13 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t at = 1;
   const std::vector<std::string> pairs = SplitArguments(data, size, at, 4);
   const std::string_view input(reinterpret_cast<const char*>(data + at), size - at);
-  std::vector<std::string> arguments{"--rejected=rejected.tsv", "-f", Formats[(options >> 5) % 6],
+  std::vector<std::string> arguments{"--rejected=rejected.tsv", "-f", "list",
+                                     Kinds[(options >> 5) % 4],
                                      utf8 ? "-eutf-8" : "-ewindows-1251"};
   if ((options & 8) != 0) arguments.emplace_back("--any-pair");
   if (ignore) arguments.emplace_back("--ignore-rejected");
   arguments.emplace_back("--");
   arguments.insert(arguments.end(), pairs.begin(), pairs.end());
-  const TCliRun run = RunCli(arguments, input, CliLocales[(options & 3) % 3], false);
+  const char* locale = CliLocales[(options & 3) % 3];
+  const TCliRun run = RunCli(arguments, input, locale, true);
 
   const std::string file = ScratchFile("rejected.tsv");
   if (!file.ends_with('\n')) Fail("no line end at the end", file);
@@ -83,15 +86,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (line) {
       if (number > lines.size()) Fail("no such line", rows[r]);
       // An over-long line is never kept: its text is empty.
-      const bool last = number == lines.size() && !input.ends_with('\n');
-      if (!text.empty() && !ReadAs(lines[number - 1], last, utf8, text))
+      if (!text.empty() && !ReadAs(lines[number - 1], number == lines.size(), utf8, text))
         Fail("not the line as read", rows[r]);
-    } else if (number > pairs.size() || pairs[number - 1] != text) {
-      Fail("not the argument as given", rows[r]);
+    } else if (number > pairs.size()) {
+      Fail("no such argument", rows[r]);
+    } else if (utf8 && std::string_view(locale).ends_with("UTF-8") && pairs[number - 1] != text) {
+      Fail("not the argument as given", rows[r]);  // elsewhere converted, as messages are
     }
   }
-  const bool rejected = rows.size() > 1;
-  if (run.Status != (rejected ? 1 : 0) && !(rejected && ignore && run.Status == 0))
-    Fail("an exit status that the rows do not give", std::to_string(run.Status));
+  // No pair at all fails; rejections fail unless ignored.
+  const bool rejected = rows.size() > 1, accepted = !run.Output.empty();
+  if (run.Status != (!accepted || (rejected && !ignore) ? 1 : 0))
+    Fail("an exit status that the rows and the lists do not give", std::to_string(run.Status));
   return 0;
 }
