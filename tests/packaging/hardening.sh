@@ -36,7 +36,8 @@ for program in "$@"; do
       grep -q endbr64 || fail "$program: main does not begin with endbr64 (-fcf-protection)"
   fi
   [ -z "$missing" ] || fail "$program lacks: $missing"
-  unprobed=$(objdump -d -M intel "$program" | grep -E 'sub +rsp,0x[0-9a-f]{4,}$' |
+  # Up to 8 digits: a negative amount, which gives the stack back, shows sign-extended to 16.
+  unprobed=$(objdump -d -M intel "$program" | grep -E 'sub +rsp,0x[0-9a-f]{4,8}$' |
     grep -vE 'sub +rsp,0x1000$' || true)
   [ -z "$unprobed" ] || fail "$program moves the stack by over a page unprobed: $unprobed"
 done
