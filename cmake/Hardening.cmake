@@ -4,8 +4,11 @@
 # and, where the compiler offers them, stack-clash probes and control-flow protection
 # (Intel CET: shadow stacks and indirect-branch tracking).
 # Native Linux builds only; the sanitizer builds keep their own instrumentation.
+# LARVIKS_HARDENED says which, for the packages' test.
+set(LARVIKS_HARDENED OFF)
 if(UNIX AND NOT APPLE AND NOT CMAKE_CROSSCOMPILING AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang"
    AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+  set(LARVIKS_HARDENED ON)
   add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security)
   include(CheckCXXCompilerFlag)
   foreach(flag -fstack-clash-protection -fcf-protection)

@@ -9,9 +9,15 @@
 # Stack-clash probes hardening-check finds only in the variable-size form: "unknown" is
 # taken, and the programs checked for what the probes prevent, the stack pointer moved
 # by more than a guard page at once.
+# A sanitizer build carries its own instrumentation instead (LARVIKS_HARDENED=OFF, as
+# cmake/Hardening.cmake sets it): nothing is checked there.
 #   hardening.sh PROGRAM...
 set -eu
 fail() { echo "FAIL: $*" >&2; exit 1; }
+if [ "${LARVIKS_HARDENED:-ON}" != ON ]; then
+  echo "hardening: not a hardened build (the sanitizers'): not checked"
+  exit 0
+fi
 command -v hardening-check >/dev/null || fail "hardening-check is not installed (package devscripts)"
 
 start_files=$(${CXX:-c++} -print-file-name=Scrt1.o)
