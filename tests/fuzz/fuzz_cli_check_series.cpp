@@ -89,8 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Split(std::string_view(run.Output).substr(0, run.Output.size() - 1), '\n');
   if (rows.front() != Header) Fail("no header", rows.front());
   // What the rows stand for: the arguments, or else the lines of standard input.
-  std::vector<std::string_view> sources;
-  for (const std::string& argument : given) sources.emplace_back(argument);
+  std::vector<std::string_view> sources(given.begin(), given.end());
   const bool lines = sources.empty();
   if (lines) {
     sources = Split(input, '\n');
