@@ -3,9 +3,9 @@
 // reader) keeps only what precedes its first line break, within the box's maximum
 // length. A paste never waits for the clipboard's owner: its text goes in when it
 // comes. To a screen reader it is an editable text that answers for every offset.
-// Its undo history is bounded: Qt keeps every character ever typed, pasted or deleted
-// until the program next sets the text, which it never does in a box the user works
-// in alone.
+// A word, to the keys that step by words, is an entry of a list. Its undo history is
+// bounded: Qt keeps every character ever typed, pasted or deleted until the program next
+// sets the text, which it never does in a box the user works in alone.
 #pragma once
 
 #include <QClipboard>
@@ -32,10 +32,21 @@ class TEdit : public QLineEdit {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // While one lives, the box's caret and selection changes go unreported.
+  struct TQuietCaret {
+    explicit TQuietCaret(const TEdit* box);
+    ~TQuietCaret();
+    TQuietCaret(const TQuietCaret&) = delete;
+    TQuietCaret& operator=(const TQuietCaret&) = delete;
+    const QObject* Before;
+  };
+
+  void StepWord(bool forward, bool select);
   // Undo and redo move within the history and add nothing to it.
   void UndoOrRedo(void (QLineEdit::*step)());
   void Changed(const QString& text);
