@@ -127,8 +127,7 @@ RULES = [
      "one test of a build of its own: run here it would write into the build under test, "
      "whose run this is"),
     ("CONTRIBUTING.md", r"^build/default/tests/tst_form1 \w+$", RUN, "tests/tst_form1"),
-    ("CONTRIBUTING.md", r"^mkdir -p build/fuzz/corpus/series && build/fuzz/fuzz_series ", NOT_RUN,
-     "a ten-minute search, in the fuzz preset's build; replay_fuzz_series runs the target"),
+    ("CONTRIBUTING.md", r"^scripts/fuzz\b", SLOW_RUN, "the fuzz preset's build (clang) and searches of minutes"),
     ("CONTRIBUTING.md", r"^scripts/web --build$", SLOW_RUN, "the web preset's build (Emscripten)"),
     ("CONTRIBUTING.md", r"^scripts/web --help$", RUN, ""),
     (r".*", r"^scripts/try-windows\b", NOT_RUN,
