@@ -20,6 +20,7 @@ build under test stays as it is.
 --slow runs the long ones too (the whole suites, lint, the cli, windows, fuzz and web
 builds)."""
 import copy
+import fnmatch
 import os
 import re
 import shutil
@@ -44,25 +45,46 @@ MANUAL, HELP = "the manual page", "larviks-series --help"
 
 
 def registered(test):
-    """Whether the build registers the test, as CTest reads it (its CTestTestfile.cmake); a
-    test under wine, whether the windows preset's build would (tests/windows)."""
+    """Whether the build registers the test, as CTest reads it (CTestTestfile.cmake and the
+    folders it names); a test under wine, whether the windows preset's build would
+    (tests/windows)."""
     if test.startswith("windows_"):
         with open(os.path.join(SOURCE, "tests/windows/CMakeLists.txt"), encoding="utf-8") as f:
             return re.search(rf"\((NAME )?{re.escape(test)}\s", f.read()) is not None
     pattern = re.compile(r"^add_test\(\[=\[" + re.escape(test) + r"\]=\]|^add_test\(" + re.escape(test) + " ",
                          re.M)
-    for folder, _, names in os.walk(BUILD):
-        if "CTestTestfile.cmake" in names:
+    folders = [BUILD]
+    while folders:
+        folder = folders.pop()
+        try:
             with open(os.path.join(folder, "CTestTestfile.cmake"), encoding="utf-8") as f:
-                if pattern.search(f.read()):
-                    return True
+                text = f.read()
+        except FileNotFoundError:
+            continue
+        if pattern.search(text):
+            return True
+        folders += [os.path.join(folder, sub) for sub in re.findall(r'^subdirs\("([^"]+)"\)', text, re.M)]
     return False
 
 
 def manual_examples():
+    """The manual page's examples, as its source (cli/larviks-series.h2m) writes them."""
     with open(os.path.join(SOURCE, "cli/larviks-series.h2m"), encoding="utf-8") as f:
         page = f.read().replace("\\-", "-").replace("\\e", "\\")
     return [line[2:] for line in page.splitlines() if line.startswith("$ ")]
+
+
+def left_out(test):
+    """Why this build leaves the test out, as its configure said (left-out-tests.txt names
+    tests, or groups as packaging_*); None when it does not."""
+    try:
+        with open(os.path.join(BUILD, "left-out-tests.txt"), encoding="utf-8") as f:
+            lines = f.read().splitlines()
+    except FileNotFoundError:
+        return None
+    return next((line for line in lines
+                 if any(fnmatch.fnmatchcase(test, name) for name in re.findall(r"[\w*]+", line.split(":")[0]))),
+                None)
 
 
 def run_by(test, commands):
@@ -365,12 +387,13 @@ class DocsCommands(unittest.TestCase):
                             self.run_command(reader, document, text, shown, reader.fresh_checkout())
                         slow.append(f"{document}: {text}  ({rule[3]})")
                     elif action == ELSEWHERE:
-                        # The test must be there, but for a build without the window, which
-                        # leaves out the tests of the window and its packages.
+                        # The test must be there, but in a build that leaves it out and says
+                        # so, or one without the window, which has none of its tests.
                         if not registered(rule[3]):
-                            self.assertFalse(os.path.exists(os.path.join(BUILD, "larviks")),
-                                             f"{document}: {rule[3]} is not a test of this build")
-                            not_run.append(f"{document}: {text}  ({rule[3]}, not in a build without the window)")
+                            why = left_out(rule[3]) or (
+                                None if os.path.exists(os.path.join(BUILD, "larviks")) else "a build without the window")
+                            self.assertIsNotNone(why, f"{document}: {rule[3]} is not a test of this build")
+                            not_run.append(f"{document}: {text}  ({rule[3]}, left out of this build: {why})")
                             continue
                         check = rule[4]
                         if check is not None:
