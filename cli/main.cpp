@@ -385,7 +385,7 @@ class TRun {
       if (CheckSeries_) {
         if (line.TooLong)
           NoSeries(true, number, {}, Encoding_,
-                   Explain({TRejection::TooLong, 0, TLineReader::MaxLine}));
+                   Explain({TRejection::TooLong, 0, TLineReader::MaxLine}, true));
         else
           Classify(true, number, line.Text, Encoding_);
         continue;
@@ -443,9 +443,7 @@ class TRun {
       Writer_.WriteSeries(number, series);
       return;
     }
-    NoSeries(
-        line, number, text, encoding,
-        Explain(verdict.Kind == TRejection::Blank ? TVerdict{TRejection::Length} : verdict, true));
+    NoSeries(line, number, text, encoding, Explain(verdict, true));
   }
 
   // A line or argument that is no series, its text as Windows-1251 has it:
