@@ -3,15 +3,19 @@
 #include <cstdlib>
 #include <vector>
 
-TCatalogueTranslator::TCatalogueTranslator(const TCatalogue* catalogues, std::size_t count,
-                                           std::string_view language) {
+const TCatalogue* FindCatalogue(const TCatalogue* catalogues, std::size_t count,
+                                std::string_view language) {
   const std::string_view code = language.substr(0, language.find_first_of("_.@"));
-  for (std::size_t i = 0; i < count && Catalogue_ == nullptr; ++i) {
-    if (code != catalogues[i].Language) continue;
-    Catalogue_ = &catalogues[i];
-    for (std::size_t k = 0; k < Catalogue_->Count; ++k)
-      Entries_.emplace(Catalogue_->Entries[k].Key, &Catalogue_->Entries[k]);
-  }
+  for (std::size_t i = 0; i < count; ++i)
+    if (code == catalogues[i].Language) return &catalogues[i];
+  return nullptr;
+}
+
+TCatalogueTranslator::TCatalogueTranslator(const TCatalogue* catalogues, std::size_t count,
+                                           std::string_view language)
+    : Catalogue_(FindCatalogue(catalogues, count, language)) {
+  for (std::size_t k = 0; Catalogue_ != nullptr && k < Catalogue_->Count; ++k)
+    Entries_.emplace(Catalogue_->Entries[k].Key, &Catalogue_->Entries[k]);
 }
 
 const TCatalogueEntry* TCatalogueTranslator::Find(std::string_view key) const {
@@ -50,7 +54,9 @@ std::string EnvironmentLanguage() {
       break;
     }
   }
-  if (locale == "C" || locale == "POSIX" || locale.starts_with("C.")) return "C";
+  if (locale.empty()) return {};
+  // As gettext: C.UTF-8 is a locale of its own, whose LANGUAGE counts.
+  if (locale == "C" || locale == "POSIX") return "C";
   const char* language = std::getenv("LANGUAGE");
   if (language != nullptr && *language != '\0') {
     const std::string_view list(language);

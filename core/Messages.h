@@ -47,10 +47,15 @@ struct TCatalogue {
 extern const TCatalogue BuiltinCatalogues[];
 extern const std::size_t BuiltinCatalogueCount;
 
+// The catalogue of `language` among `count` compiled ones, as a locale or
+// gettext names it (ru_RU.UTF-8, ru@latin and ru all select ru); none for English.
+const TCatalogue* FindCatalogue(const TCatalogue* catalogues, std::size_t count,
+                                std::string_view language);
+
 // The catalogue of a language among compiled ones; English where none has it.
 class TCatalogueTranslator final : public TTranslator {
  public:
-  // `language` as a locale or gettext names it: ru_RU.UTF-8, ru@latin and ru all select ru.
+  // `language` as FindCatalogue takes it.
   TCatalogueTranslator(const TCatalogue* catalogues, std::size_t count, std::string_view language);
 
   const char* Tr(const char* english) const override;
@@ -70,7 +75,7 @@ class TCatalogueTranslator final : public TTranslator {
 // The language of messages as gettext finds it in the environment: the first
 // of LC_ALL, LC_MESSAGES and LANG that is set names the locale, and LANGUAGE,
 // unless that locale is C, the language. "C" for the C locale; empty where
-// none of them is set.
+// none of them is set, which leaves the platform's own (C on POSIX).
 std::string EnvironmentLanguage();
 
 // `pattern` with its %s (or, where a translation reorders them, %1$s, %2$s...)

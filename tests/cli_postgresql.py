@@ -1,23 +1,21 @@
 #!/usr/bin/env python3
-"""larviks-series into a real PostgreSQL: a cluster of the test's own in a
-temporary folder, on a Unix socket there and no TCP, started for the test and
-stopped at its end. The manual page's psql examples run twice and give the
+"""larviks-series into a real PostgreSQL: a cluster of the test's own
+(support/pgcluster.py). The manual page's psql examples run twice and give the
 same tables from SQL, CSV, TSV and the Windows-1251 CSV; pairs that SQL and
 TSV must quote or escape come back as they went in; the server's own
 COPY ... FROM PROGRAM loads the good lines of a file with --ignore-rejected.
 
     cli_postgresql.py PATH-TO-LARVIKS-SERIES [unittest arguments]
-
-The server refuses to run as root: as root the test runs it as nobody.
 """
-import glob
 import json
 import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+from pgcluster import Cluster  # noqa: E402
 
 PROGRAM = ""
 
@@ -30,54 +28,13 @@ def run(args, stdin=b""):
 class PostgreSQL(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        found = sorted(glob.glob("/usr/lib/postgresql/*/bin/initdb"),
-                       key=lambda p: int(p.split("/")[4]))
-        if not found:
-            raise unittest.SkipTest("no PostgreSQL server (Debian's postgresql)")
-        cls.bin = os.path.dirname(found[-1])
-        cls.work = tempfile.mkdtemp(prefix="larviks-pg-")
-        # The server's user: nobody when the test runs as root, else the test's own.
-        cls.as_server = []
-        if os.geteuid() == 0:
-            os.chown(cls.work, 65534, 65534)
-            cls.as_server = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
-        cls.data = os.path.join(cls.work, "data")
-        cls.env = {**os.environ, "PGHOST": cls.work, "PGUSER": "larviks", "PGDATABASE": "plates",
-                   "LC_ALL": "C.UTF-8",
-                   "PATH": os.pathsep.join([os.path.dirname(PROGRAM), cls.bin, os.environ["PATH"]])}
-        cls.server([f"{cls.bin}/initdb", "-D", cls.data, "-U", "larviks", "--auth=trust",
-                    "-E", "UTF8", "--locale=C.UTF-8"])
-        cls.started = False
-        cls.server([f"{cls.bin}/pg_ctl", "-D", cls.data, "-l", os.path.join(cls.work, "log"),
-                    "-w", "-t", "120", "-o", f"-c listen_addresses='' -k {cls.work}", "start"])
-        cls.started = True
-        ready = subprocess.run([f"{cls.bin}/pg_isready", "-h", cls.work], capture_output=True)
-        if ready.returncode != 0:
-            raise RuntimeError(f"the server is not ready: {ready.stdout!r}")
-        cls.psql_as_postgres(["-c", "CREATE DATABASE plates"])
-
-    @classmethod
-    def tearDownClass(cls):
-        try:
-            if getattr(cls, "started", False):
-                cls.server([f"{cls.bin}/pg_ctl", "-D", cls.data, "-m", "fast", "-w", "stop"])
-        finally:
-            if hasattr(cls, "work"):
-                shutil.rmtree(cls.work, ignore_errors=True)
-
-    @classmethod
-    def server(cls, command):
-        p = subprocess.run([*cls.as_server, *command], cwd=cls.work, capture_output=True,
-                           env={**os.environ, "LC_ALL": "C.UTF-8"}, check=False)
-        if p.returncode != 0:
-            log = os.path.join(cls.work, "log")
-            raise RuntimeError(f"{command[0]} failed: {p.stdout!r} {p.stderr!r}" +
-                               (open(log).read() if os.path.exists(log) else ""))
-
-    @classmethod
-    def psql_as_postgres(cls, args):
-        subprocess.run([f"{cls.bin}/psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-d", "postgres",
-                        *args], env=cls.env, check=True, capture_output=True)
+        cls.cluster = Cluster()
+        cls.addClassCleanup(cls.cluster.stop)
+        cls.bin, cls.work, cls.as_server = cls.cluster.system_bin, cls.cluster.work, cls.cluster.as_server
+        cls.cluster.env.update(PGDATABASE="plates", PATH=os.pathsep.join(
+            [os.path.dirname(PROGRAM), cls.bin, os.environ["PATH"]]))
+        cls.env = cls.cluster.env
+        cls.cluster.start(databases=["plates"])
 
     def psql(self, args, stdin=b"", check=True):
         p = subprocess.run([f"{self.bin}/psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", *args],
@@ -128,7 +85,8 @@ class PostgreSQL(unittest.TestCase):
     def test_docs_examples_twice(self):
         docs = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "docs", "command-line.md")
         with open(docs, encoding="utf-8") as f:
-            examples = [l.strip()[2:] for l in f if l.startswith("    $ ") and "psql" in l]
+            section = f.read().split("\n## Into a database\n")[1].split("\n## ")[0]
+        examples = [l.strip()[2:] for l in section.splitlines() if l.startswith("    $ ") and "psql" in l]
         self.assertGreaterEqual(len(examples), 9)
         self.run_examples_twice(examples, ("series", "csv", "tsv", "cp1251", "jsonl"))
 

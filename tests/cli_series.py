@@ -23,9 +23,10 @@ HERE = os.path.abspath(__file__)
 
 
 def doc_examples(tool):
-    """The commands of docs/command-line.md's examples that run `tool`."""
+    """The commands of docs/command-line.md's recipes into a database that run `tool`."""
     with open(os.path.join(os.path.dirname(HERE), "..", "docs", "command-line.md"), encoding="utf-8") as f:
-        return [l.strip()[2:] for l in f if l.startswith("    $ ") and tool in l]
+        section = f.read().split("\n## Into a database\n")[1].split("\n## ")[0]
+    return [l.strip()[2:] for l in section.splitlines() if l.startswith("    $ ") and tool in l]
 
 
 def run(args, stdin=b"", **kwargs):

@@ -41,7 +41,19 @@ def install_block_in_packaging_test(_command):
     return "## Install and packages" in script, "deb_install.sh no longer reads the README's block"
 
 
+def section_run_by(test):
+    """The test runs the examples of docs/command-line.md's section on the databases' functions."""
+    def check(_command):
+        with open(os.path.join(SOURCE, "tests", test), encoding="utf-8") as f:
+            return "## Inside SQLite and PostgreSQL" in f.read(), f"tests/{test} no longer reads the section"
+    return check
+
+
 RULES = [
+    # The functions inside the databases, which need the extensions of the build loaded.
+    ("docs/command-line.md", r"^sqlite3 catalogue\.db ", ELSEWHERE, "db_sqlite", section_run_by("db_sqlite.py")),
+    ("docs/command-line.md", r"^psql .*\bcatalogue\b", ELSEWHERE, "db_postgresql",
+     section_run_by("db_postgresql.py")),
     ("README.md", r"^scripts/run\b", NOT_RUN,
      "starts the window and stays; run_needs_display checks its first step, e2e_larviks the program"),
     ("README.md", r"^scripts/test\b", SLOW_RUN, "the whole suite"),

@@ -1,0 +1,86 @@
+"""What larviks-series answers, for the tests that hold the database functions to
+it: the rows of pairs as -f csv writes them, and the check of texts as
+--check-series gives it, each in an environment that picks its language.
+"""
+import codecs
+import csv
+import io
+import os
+import subprocess
+
+# The environment of English messages, whatever the machine's locale.
+ENGLISH = {**{k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANGUAGE"},
+           "LC_ALL": "C.UTF-8"}
+# The environment of Russian messages, where the locale is installed.
+RUSSIAN = {**{k: v for k, v in ENGLISH.items() if k != "LC_ALL"}, "LANG": "ru_RU.UTF-8"}
+
+# Python's cp1251 leaves 0x98 out; the program's codec keeps it as U+0098.
+codecs.register_error("larviks-0x98", lambda e: (
+    ("\x98" if isinstance(e, UnicodeDecodeError) else b"\x98") * (e.end - e.start), e.end))
+
+
+def cp1251(text):
+    return text.encode("cp1251", errors="larviks-0x98")
+
+
+def from_cp1251(data):
+    return data.decode("cp1251", errors="larviks-0x98")
+
+
+def russian_installed():
+    return "ru_RU.utf8" in subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout
+
+
+def run(program, args, stdin=b"", env=None):
+    """stdout of the program, which may end 0 or 1 (lines rejected), never otherwise."""
+    p = subprocess.run([program, *args], input=stdin, capture_output=True, env=env or ENGLISH,
+                       check=False)
+    if p.returncode not in (0, 1):
+        raise AssertionError(f"larviks-series {args} ended {p.returncode}: {p.stderr!r}")
+    return p.stdout
+
+
+def table(data):
+    return list(csv.reader(io.StringIO(data, newline="")))[1:]
+
+
+def rows(program, args):
+    """(pair, prefix, kind, series) of each row that larviks-series -f csv writes."""
+    return [tuple(r) for r in table(run(program, ["-f", "csv", *args]).decode())]
+
+
+def pair_rows(program, pairs, lowercase=False):
+    """The rows of each of `pairs` (Windows-1251 bytes, one line each, no CR or LF), in
+    order: what larviks-series -e windows-1251 writes for them, as text."""
+    stdin = b"".join(p + b"\n" for p in pairs)
+    out = run(program, ["-f", "csv", "-e", "windows-1251", *(["-l"] if lowercase else [])], stdin)
+    return [tuple(r) for r in table(from_cp1251(out))]
+
+
+def checks(program, texts, encoding="utf-8", env=None):
+    """(pair, kind, reason) of each of `texts` (bytes in `encoding`), None where one does
+    not apply, as --check-series gives them for a line of each; a blank text, which a
+    line would skip, as an argument of nothing gives it."""
+    for text in texts:
+        if b"\n" in text or b"\r" in text:
+            raise ValueError(f"{text!r} is no line")
+    decode = from_cp1251 if encoding == "windows-1251" else (lambda b: b.decode())
+    out = run(program, ["--check-series", "-f", "csv", "-e", encoding],
+              b"".join(t + b"\n" for t in texts), env)
+    by_number = {int(r[0]): r for r in table(decode(out))}
+    blank = table(run(program, ["--check-series", "-f", "csv", ""], env=env).decode())[0]
+    answers = []
+    for number, text in enumerate(texts, start=1):
+        row = by_number.get(number, blank)
+        answers.append(tuple(field or None for field in row[2:5]))
+    return answers
+
+
+def non_series():
+    """Texts that are no series, each for a reason of its own, and series cleaned as lines
+    are, as UTF-8; the tests of each database add what it can hold."""
+    texts = ["МОЫ", "моь", "МОЁ", "ёМО", "щМО", "ЁМА", "МоА", "аМо", "MОА", "мoа", "МОAБ", "МО",
+             "М1А", "М\x01А", "М\x7fА", "М\u0085А", "М" * 300, "Ж" * 128, "", "   ", "\t", "М А",
+             "М\u00a0А", "М😀А", "ＭОА", "Ω", "'; DROP TABLE x; --", "\\N", "%s%n", "М%1$sА",
+             "МОА", " МОА\t", "моа", "аМО", "ЙЪА", "йъа", "аЙЪ"]
+    return [t.encode() for t in texts]
