@@ -20,6 +20,10 @@ if(NOT LARVIKS_DB_BUILD)
 elseif(NOT LARVIKS_SQLITE_EXTENSION AND LARVIKS_SQLITE STREQUAL "AUTO")
   larviks_left_out("The SQLite extension and its tests" "SQLite's headers not found (libsqlite3-dev)")
 endif()
+# Among larviks-series' own files, where its manual page says; a folder below lib/'s
+# own, which holds no library that the dynamic linker looks for.
+include(GNUInstallDirs)
+set(LARVIKS_SQLITE_DIR ${CMAKE_INSTALL_LIBDIR}/larviks-series/sqlite)
 
 # pg_config of the newest server headers installed (Debian's /usr/bin/pg_config picks it).
 set(postgresql_found OFF)
@@ -54,4 +58,17 @@ if(LARVIKS_POSTGRESQL_EXTENSION)
     string(REGEX REPLACE "^/usr/" "" LARVIKS_PG_${dir} "${pg_${dir}}")
   endforeach()
   set(LARVIKS_PG_PGXS "${pg_pgxs}")
+endif()
+
+# The extensions' code is instrumented in the sanitizers' builds, the databases' programs
+# are not: the tests load the sanitizers' runtimes into them first (LD_PRELOAD).
+set(LARVIKS_DB_PRELOAD "")
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
+  set(runtimes "")
+  foreach(runtime asan ubsan)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=lib${runtime}.so
+                    OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    list(APPEND runtimes ${path})
+  endforeach()
+  list(JOIN runtimes " " LARVIKS_DB_PRELOAD)
 endif()

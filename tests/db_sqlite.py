@@ -28,7 +28,7 @@ import cli_answers  # noqa: E402
 from cli_answers import ENGLISH, RUSSIAN  # noqa: E402
 
 PROGRAM = EXTENSION = SOURCE = ""
-PACKAGED = "/usr/lib/larviks-series/larviks"
+PACKAGED = "/usr/lib/larviks-series/sqlite/larviks"
 
 
 def hexed(data):

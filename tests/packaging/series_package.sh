@@ -15,12 +15,14 @@ version=$3
 release=${LARVIKS_DEB_RELEASE:?}
 deb=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
+# installed_files as this build fills it in (LARVIKS_INSTALLED_FILES).
+installed_files=${LARVIKS_INSTALLED_FILES:?}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 expect_eq() { [ "$2" = "$3" ] || fail "$1: expected '$3', got '$2'"; }
-files_of() { sed -n "s/^$1 //p" "$here/installed_files" | sort; }
+files_of() { sed -n "s/^$1 //p" "$installed_files" | sort; }
 
 prefix=$work/prefix
 cmake --install "$build" --component series --prefix "$prefix" >"$work/install.log" 2>&1 ||
@@ -73,4 +75,11 @@ expect_eq "changelog's latest entry" \
   "larviks-series ($version-$release) unstable"
 file -b "$root/usr/bin/larviks-series" | grep -q ', stripped' || fail "larviks-series is not stripped"
 "$here/cli_files.sh" "$root/usr" "$root/usr/share/man/man1/larviks-series.1.gz" "$version"
+# The PostgreSQL extension's package, made beside it where the build has the extension.
+if grep -q '^postgresql ' "$installed_files"; then
+  set -- "$(dirname "$deb")"/postgresql-*-larviks_"$version-${release}"_*.deb
+  [ -f "$1" ] || fail "no package of the PostgreSQL extension beside $deb"
+  python3 "$here/postgresql_package.py" "$1" "$version" "$release" "$installed_files" ||
+    fail "the PostgreSQL extension's package"
+fi
 echo "larviks-series package: all checks passed"

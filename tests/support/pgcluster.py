@@ -17,12 +17,17 @@ import unittest
 
 
 class Cluster:
-    def __init__(self, tree=False, server_env=None):
+    @staticmethod
+    def newest_bin():
+        """The programs' folder of the newest server installed."""
         found = sorted(glob.glob("/usr/lib/postgresql/*/bin/initdb"),
                        key=lambda p: int(p.split("/")[4]))
         if not found:
             raise unittest.SkipTest("no PostgreSQL server (Debian's postgresql)")
-        self.system_bin = os.path.dirname(found[-1])
+        return os.path.dirname(found[-1])
+
+    def __init__(self, tree=False, server_env=None):
+        self.system_bin = self.newest_bin()
         self.bin = self.system_bin
         self.work = tempfile.mkdtemp(prefix="larviks-pg-")
         self.started = False
@@ -77,7 +82,8 @@ class Cluster:
         self.server([f"{self.bin}/pg_ctl", "-D", self.data, "-l", self.log, "-w", "-t", "120",
                      "-o", f"-c listen_addresses='' -k {self.work}", "start"])
         self.started = True
-        ready = subprocess.run([f"{self.system_bin}/pg_isready", "-h", self.work], capture_output=True)
+        ready = subprocess.run([f"{self.system_bin}/pg_isready", "-h", self.work, "-U", "larviks"],
+                               capture_output=True)
         if ready.returncode != 0:
             raise RuntimeError(f"the server is not ready: {ready.stdout!r}")
         for database in databases:
