@@ -46,6 +46,13 @@ larviks_auto_option(LARVIKS_POSTGRESQL "Build the PostgreSQL extension (CREATE E
                     "${postgresql_found}" LARVIKS_POSTGRESQL_EXTENSION)
 if(NOT LARVIKS_DB_BUILD)
   set(LARVIKS_POSTGRESQL_EXTENSION OFF)
+elseif(CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+  # Its instrumented code would need the runtimes preloaded into the server, which then
+  # hangs in bindtextdomain at its start; what it calls is checked under them through
+  # SQLite (db_sqlite, replay_fuzz_db).
+  set(LARVIKS_POSTGRESQL_EXTENSION OFF)
+  larviks_left_out("The PostgreSQL extension, its package and its tests"
+                   "the sanitizers' build: PostgreSQL's server hangs with their runtimes preloaded")
 elseif(NOT LARVIKS_POSTGRESQL_EXTENSION AND LARVIKS_POSTGRESQL STREQUAL "AUTO")
   larviks_left_out("The PostgreSQL extension, its package and its tests"
                    "PGXS and the server's headers not found (postgresql-server-dev-15)")

@@ -11,9 +11,6 @@ picks, any text of any length, KOI8R, LATIN1 and SQL_ASCII databases, a table of
 docs/command-line.md.
 
     db_postgresql.py LARVIKS-SERIES BUILD-DIR SOURCE-DIR [unittest arguments]
-
-LARVIKS_PRELOAD (the sanitizers' runtimes, in their builds) is preloaded into the
-server, which the extension's instrumented code needs.
 """
 import os
 import random
@@ -45,11 +42,7 @@ def as_written(reason):
 class PostgreSQL(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        preload = os.environ.get("LARVIKS_PRELOAD")
-        # The server and its backends free their memory in bulk at their end, which a leak
-        # check would take for leaks.
-        server_env = {"LD_PRELOAD": preload, "ASAN_OPTIONS": "detect_leaks=0"} if preload else {}
-        cls.cluster = Cluster(tree=True, server_env=server_env)
+        cls.cluster = Cluster(tree=True)
         cls.addClassCleanup(cls.cluster.stop)
         subprocess.run(["cmake", "--install", BUILD, "--component", "postgresql", "--prefix", cls.cluster.tree],
                        capture_output=True, check=True)

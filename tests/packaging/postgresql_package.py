@@ -7,8 +7,6 @@ files working: a server of the test's own (tests/support/pgcluster.py) made to h
 them takes CREATE EXTENSION larviks and answers.
 
     postgresql_package.py DEB VERSION RELEASE INSTALLED-FILES
-
-LARVIKS_PRELOAD (the sanitizers' runtimes, in their builds) is preloaded into the server.
 """
 import os
 import shutil
@@ -77,9 +75,7 @@ class Package(unittest.TestCase):
         self.assertEqual(bad, [])
 
     def test_the_packaged_extension_works(self):
-        preload = os.environ.get("LARVIKS_PRELOAD")
-        cluster = Cluster(tree=True, server_env={"LD_PRELOAD": preload, "ASAN_OPTIONS": "detect_leaks=0"}
-                          if preload else None)
+        cluster = Cluster(tree=True)
         self.addCleanup(cluster.stop)
         # The package's files into the server's installation of the test's own.
         for folder in (self.pkglibdir, os.path.join(self.sharedir, "extension")):

@@ -26,7 +26,7 @@ class Cluster:
             raise unittest.SkipTest("no PostgreSQL server (Debian's postgresql)")
         return os.path.dirname(found[-1])
 
-    def __init__(self, tree=False, server_env=None):
+    def __init__(self, tree=False):
         self.system_bin = self.newest_bin()
         self.bin = self.system_bin
         self.work = tempfile.mkdtemp(prefix="larviks-pg-")
@@ -38,7 +38,7 @@ class Cluster:
             self.as_server = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
         self.data = os.path.join(self.work, "data")
         self.log = os.path.join(self.work, "log")
-        self.server_env = {**os.environ, "LC_ALL": "C.UTF-8", **(server_env or {})}
+        self.server_env = {**os.environ, "LC_ALL": "C.UTF-8"}
         self.env = {**os.environ, "PGHOST": self.work, "PGUSER": "larviks", "LC_ALL": "C.UTF-8",
                     "PATH": os.pathsep.join([self.system_bin, os.environ["PATH"]])}
         self.env.pop("PGDATABASE", None)
