@@ -361,8 +361,7 @@ void TSeriesWriter::WriteCheckHeader() {
 
 void TSeriesWriter::WriteSeries(std::size_t number, const TSeries& series) {
   WriteCheckRow(number, {series.Letters.data(), series.Letters.size()},
-                {series.Pair.data(), series.Pair.size()},
-                SeriesKindName(series.Kind), {}, {});
+                {series.Pair.data(), series.Pair.size()}, SeriesKindName(series.Kind), {}, {});
 }
 
 void TSeriesWriter::WriteNoSeries(std::string_view where, std::size_t number, std::string_view text,

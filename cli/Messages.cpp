@@ -38,7 +38,8 @@ void UseCatalogue([[maybe_unused]] const std::string& localeFolder) {
   std::string language = EnvironmentLanguage();
 #ifdef _WIN32
   // Without the variables, the language that the user's Windows speaks.
-  if (language.empty() && PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN) language = "ru";
+  if (language.empty() && PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN)
+    language = "ru";
 #endif
   Catalogue =
       std::make_unique<TCatalogueTranslator>(BuiltinCatalogues, BuiltinCatalogueCount, language);

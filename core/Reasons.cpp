@@ -40,16 +40,18 @@ std::string Explain(const TVerdict& v, bool series, const TTranslator& tr) {
     case TRejection::InvalidUtf8:
       return Format(tr.Tr("invalid UTF-8 at byte %s"), {position});
     case TRejection::TooLong:
-      return Format(series ? tr.Tr("over %s bytes, not a series") : tr.Tr("over %s bytes, not a pair"),
-                    {std::to_string(v.Length)});
+      return Format(
+          series ? tr.Tr("over %s bytes, not a series") : tr.Tr("over %s bytes, not a pair"),
+          {std::to_string(v.Length)});
     case TRejection::Blank:
     case TRejection::Length: {
       const std::size_t length = v.Kind == TRejection::Blank ? 0 : v.Length;
       std::string words =
-          series ? Format(tr.TrN("%s character, not a series", "%s characters, not a series", length),
-                          {std::to_string(length)})
-                 : Format(tr.TrN("%s character, not a pair", "%s characters, not a pair", length),
-                          {std::to_string(length)});
+          series
+              ? Format(tr.TrN("%s character, not a series", "%s characters, not a series", length),
+                       {std::to_string(length)})
+              : Format(tr.TrN("%s character, not a pair", "%s characters, not a pair", length),
+                       {std::to_string(length)});
       if (v.Kind == TRejection::Blank || v.Position == 0) return words;
       return Format(tr.Tr("%1$s: character %2$s is %3$s"),
                     {words, position, Describe(v.Character, tr)});

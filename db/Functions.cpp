@@ -79,7 +79,8 @@ int larviks_text_check(const char* text, size_t size, larviks_encoding encoding,
   try {
     TSeries series;
     if (Check({text, size}, encoding, series).Kind != TRejection::None) return LARVIKS_NO_SERIES;
-    if (pair != nullptr) Fill(*pair, InEncoding({series.Pair.data(), series.Pair.size()}, encoding));
+    if (pair != nullptr)
+      Fill(*pair, InEncoding({series.Pair.data(), series.Pair.size()}, encoding));
     return series.Kind == TSeriesKind::State ? LARVIKS_STATE : LARVIKS_PRIVATE;
   } catch (...) {
     return -1;
@@ -87,8 +88,7 @@ int larviks_text_check(const char* text, size_t size, larviks_encoding encoding,
 }
 
 const char* larviks_kind_name(int kind) {
-  return SeriesKindName(kind == LARVIKS_PRIVATE ? TSeriesKind::Private : TSeriesKind::State)
-      .data();
+  return SeriesKindName(kind == LARVIKS_PRIVATE ? TSeriesKind::Private : TSeriesKind::State).data();
 }
 
 const larviks_language* larviks_language_named(const char* name, size_t size) {
@@ -128,7 +128,8 @@ long larviks_text_reason(const char* text, size_t size, larviks_encoding encodin
         language != nullptr ? static_cast<const TTranslator&>(language->Translator) : English;
     std::string reason = Explain(verdict, true, tr);
     if (encoding == LARVIKS_WIN1251) reason = Cp1251FromUtf8(reason).Bytes;
-    std::memcpy(out, reason.data(), std::min(reason.size(), capacity));
+    // A counted text, as the databases take it: no NUL after it.
+    std::copy_n(reason.data(), std::min(reason.size(), capacity), out);
     return static_cast<long>(reason.size());
   } catch (...) {
     return -1;

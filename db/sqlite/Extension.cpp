@@ -76,7 +76,8 @@ void Reason(sqlite3_context* context, int argc, sqlite3_value** argv) {
     language = larviks_language_named(name, nameSize);
   }
   std::array<char, 512> buffer{};
-  long length = larviks_text_reason(text, size, LARVIKS_UTF8, language, buffer.data(), buffer.size());
+  long length =
+      larviks_text_reason(text, size, LARVIKS_UTF8, language, buffer.data(), buffer.size());
   if (length < 0) return sqlite3_result_error_nomem(context);
   if (length == 0) return;
   if (static_cast<std::size_t>(length) <= buffer.size())
@@ -99,7 +100,7 @@ struct TTable {
   sqlite3_vtab Base{};
   int Arguments = 0;  // the hidden columns, after the result columns
   int Results = 0;
-  int Required = 0;   // the arguments a query must give
+  int Required = 0;  // the arguments a query must give
 };
 
 struct TCursor {
@@ -172,8 +173,8 @@ int BestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info) {
     return SQLITE_CONSTRAINT;
   if ((given & required) != required) {
     sqlite3_free(vtab->zErrMsg);
-    vtab->zErrMsg =
-        sqlite3_mprintf("larviks_series takes a pair: larviks_series('МО' [, lowercase [, no_commas]])");
+    vtab->zErrMsg = sqlite3_mprintf(
+        "larviks_series takes a pair: larviks_series('МО' [, lowercase [, no_commas]])");
     return SQLITE_ERROR;
   }
   int next = 0;
@@ -351,15 +352,14 @@ extern "C" __attribute__((visibility("default"))) int sqlite3_larviks_init(
       {"larviks_reason", 2, Pure, Reason, nullptr},
   }};
   for (const TFunction& f : functions) {
-    const int rc = sqlite3_create_function_v2(db, f.Name, f.Arguments, f.Flags,
-                                              const_cast<void*>(f.Data), f.Call, nullptr,
-                                              nullptr, nullptr);
+    const int rc =
+        sqlite3_create_function_v2(db, f.Name, f.Arguments, f.Flags, const_cast<void*>(f.Data),
+                                   f.Call, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return rc;
   }
   if (const int rc = sqlite3_create_module(db, "larviks_series", &SeriesModule,
                                            const_cast<TShape*>(&SeriesShape));
       rc != SQLITE_OK)
     return rc;
-  return sqlite3_create_module(db, "larviks_pairs", &PairsModule,
-                               const_cast<TShape*>(&PairsShape));
+  return sqlite3_create_module(db, "larviks_pairs", &PairsModule, const_cast<TShape*>(&PairsShape));
 }

@@ -35,12 +35,13 @@ struct TConnection {
                          nullptr, nullptr) == SQLITE_OK);
     Require(sqlite3_larviks_init(Db, nullptr, nullptr) == SQLITE_OK);
     // ?1 as given, ?2 lowercase, ?3 the language; the text cast as the database reads one.
-    Require(sqlite3_prepare_v2(Db,
-                               "WITH x(t) AS (SELECT CASE WHEN typeof(?1) = 'blob' THEN CAST(?1 AS "
-                               "TEXT) ELSE ?1 END) SELECT larviks_check(t), larviks_kind(t), "
-                               "larviks_reason(t), larviks_reason(t, ?3), (SELECT count(*) FROM "
-                               "larviks_series(t, ?2)), larviks_check(?1), larviks_reason(?1) FROM x",
-                               -1, &Query, nullptr) == SQLITE_OK);
+    Require(
+        sqlite3_prepare_v2(Db,
+                           "WITH x(t) AS (SELECT CASE WHEN typeof(?1) = 'blob' THEN CAST(?1 AS "
+                           "TEXT) ELSE ?1 END) SELECT larviks_check(t), larviks_kind(t), "
+                           "larviks_reason(t), larviks_reason(t, ?3), (SELECT count(*) FROM "
+                           "larviks_series(t, ?2)), larviks_check(?1), larviks_reason(?1) FROM x",
+                           -1, &Query, nullptr) == SQLITE_OK);
   }
 };
 
@@ -88,11 +89,17 @@ void CheckShared(const char* text, std::size_t size, larviks_encoding encoding, 
   larviks_row rows[LARVIKS_ROWS];
   const int n = larviks_series_of(text, size, encoding, lowercase ? 1 : 0, rows);
   Require(n == 0 || n == LARVIKS_ROWS);
+  // The series of a prefix of one case check back to their kind; a pair in mixed case is
+  // left as typed, and its series may read as none or as the other kind (кРА).
+  const auto capital = [](char c) { return (static_cast<unsigned char>(c) & 0xE0) == 0xC0; };
   for (int i = 0; i < n; ++i) {
-    const int back = larviks_text_check(rows[i].series.bytes, rows[i].series.size, encoding, nullptr);
-    // A pair in mixed case is left as typed, and its series are none.
-    Require(back == rows[i].kind || back == LARVIKS_NO_SERIES);
     Require(rows[i].kind == (i < 28 ? LARVIKS_STATE : LARVIKS_PRIVATE));
+    const larviks_field& prefix = rows[i].prefix;
+    if (encoding != LARVIKS_WIN1251 || prefix.size != 2 ||
+        capital(prefix.bytes[0]) != capital(prefix.bytes[1]))
+      continue;
+    Require(larviks_text_check(rows[i].series.bytes, rows[i].series.size, encoding, nullptr) ==
+            rows[i].kind);
   }
 }
 

@@ -26,12 +26,13 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
 files_of() { sed -n "s/^$1 //p" "$installed_files" | sed "s/APP_ID/$id/" | sort; }
 expect_eq "installed files" "$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort)" \
   "$(files_of '[a-z]*')"
-for component in $(sed -n 's/^\([a-z]*\) .*/\1/p' "$installed_files" | sort -u); do
+sed -n 's/^\([a-z]*\) .*/\1/p' "$installed_files" | sort -u >"$work/components"
+while read -r component; do
   cmake --install "$build" --component "$component" --prefix "$work/$component" \
     >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; fail "--component $component"; }
   expect_eq "files of the $component component" \
     "$(cd "$work/$component" && find . ! -type d | sed 's|^\./||' | sort)" "$(files_of "$component")"
-done
+done <"$work/components"
 [ -x "$prefix/bin/larviks" ] || fail "bin/larviks is not executable"
 
 desktop=$prefix/share/applications/$id.desktop
