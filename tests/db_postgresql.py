@@ -14,10 +14,8 @@ docs/command-line.md.
 """
 import os
 import random
-import re
 import subprocess
 import sys
-import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -67,11 +65,7 @@ class PostgreSQL(unittest.TestCase):
         return p
 
     def assertSameList(self, got, expected):
-        """Long lists: the first place where they part, not a diff of them all."""
-        for i, (g, e) in enumerate(zip(got, expected)):
-            if g != e:
-                self.fail(f"item {i}: {g!r} != {e!r}")
-        self.assertEqual(len(got), len(expected))
+        cli_answers.first_difference(self, got, expected)
 
     def load(self, database, texts, table="t"):
         """A table of `texts`, numbered from 1: Unicode texts, or bytes in the database's
@@ -188,8 +182,9 @@ class PostgreSQL(unittest.TestCase):
             self.assertSameList([r[:4] for r in walk], cli_answers.rows(PROGRAM, ["--all", "--series-letters"]))
 
     def test_non_series_and_their_reasons_in_each_language(self):
-        texts = [t for t in cli_answers.non_series()]
-        win1251 = [cli_answers.cp1251(t.decode()) for t in texts if t.decode().encode("cp1251", "ignore").decode(
+        texts = cli_answers.non_series()
+        # Those that Windows-1251 has, and bytes that only it holds (0x98 is no character there).
+        win1251 = [t.decode().encode("cp1251") for t in texts if t.decode().encode("cp1251", "ignore").decode(
             "cp1251") == t.decode()] + [b"\x98\xce\xc0", b"\xcc\x98", b"\xa8\xcc\xce", b"\xff\xff\xff", b"\x81"]
         languages = [("English", ENGLISH, "C.UTF-8", "en")]
         if cli_answers.russian_installed():
@@ -267,14 +262,8 @@ class PostgreSQL(unittest.TestCase):
                              [(str(sum(1 for e in expected if e[1] is None)),)])
 
     def test_docs_examples(self):
-        with open(os.path.join(SOURCE, "docs", "command-line.md"), encoding="utf-8") as f:
-            section = re.search(r"\n## Inside SQLite and PostgreSQL\n.*?(?=\n## )", f.read(), re.S).group(0)
-        import docs_commands  # the documents' own reading of code blocks
-        with tempfile.TemporaryDirectory() as work:
-            document = os.path.join(work, "section.md")
-            with open(document, "w", encoding="utf-8") as f:
-                f.write(section)
-            examples = [(c, shown) for c, shown in docs_commands.code_blocks(document) if c.startswith("psql ")]
+        import docs_commands  # the documents' own matching of shown output
+        examples = cli_answers.section_examples(SOURCE, "psql")
         self.assertGreaterEqual(len(examples), 5)
         env = {**self.cluster.env, "PGOPTIONS": "-c lc_messages=C.UTF-8"}
         for command, shown in examples:

@@ -14,7 +14,6 @@ shell, which the extension's instrumented code needs.
 """
 import os
 import random
-import re
 import shutil
 import subprocess
 import sys
@@ -47,11 +46,7 @@ def unhex(field):
 
 class SQLite(unittest.TestCase):
     def assertSameList(self, got, expected):
-        """Long lists: the first place where they part, not a diff of them all."""
-        for i, (g, e) in enumerate(zip(got, expected)):
-            if g != e:
-                self.fail(f"item {i}: {g!r} != {e!r}")
-        self.assertEqual(len(got), len(expected))
+        cli_answers.first_difference(self, got, expected)
 
     def shell(self, script, env=None, database=":memory:", load=True, check=True):
         """The sqlite3 shell over `script`, the extension loaded first; its exit status,
@@ -260,18 +255,13 @@ class SQLite(unittest.TestCase):
         self.assertSameList(self.checked(texts), expected)
 
     def test_docs_examples(self):
-        with open(os.path.join(SOURCE, "docs", "command-line.md"), encoding="utf-8") as f:
-            section = re.search(r"\n## Inside SQLite and PostgreSQL\n.*?(?=\n## )", f.read(), re.S).group(0)
-        import docs_commands  # the documents' own reading of code blocks
+        import docs_commands  # the documents' own matching of shown output
+        examples = cli_answers.section_examples(SOURCE, "sqlite3")
+        self.assertGreaterEqual(sum(PACKAGED in c for c, _ in examples), 4)
+        env = {**ENGLISH, "PATH": os.pathsep.join([os.path.dirname(PROGRAM), os.environ["PATH"]])}
+        if os.environ.get("LARVIKS_PRELOAD"):
+            env["LD_PRELOAD"] = os.environ["LARVIKS_PRELOAD"]
         with tempfile.TemporaryDirectory() as work:
-            document = os.path.join(work, "section.md")
-            with open(document, "w", encoding="utf-8") as f:
-                f.write(section)
-            examples = [(c, shown) for c, shown in docs_commands.code_blocks(document) if c.startswith("sqlite3 ")]
-            self.assertGreaterEqual(sum(PACKAGED in c for c, _ in examples), 4)
-            env = {**ENGLISH, "PATH": os.pathsep.join([os.path.dirname(PROGRAM), os.environ["PATH"]])}
-            if os.environ.get("LARVIKS_PRELOAD"):
-                env["LD_PRELOAD"] = os.environ["LARVIKS_PRELOAD"]
             for command, shown in examples:
                 with self.subTest(command=command):
                     p = subprocess.run(["sh", "-c", command.replace(PACKAGED, EXTENSION[:-3])], cwd=work, env=env,

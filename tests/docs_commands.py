@@ -42,10 +42,14 @@ def install_block_in_packaging_test(_command):
 
 
 def section_run_by(test):
-    """The test runs the examples of docs/command-line.md's section on the databases' functions."""
+    """The test runs the examples of docs/command-line.md's section on the databases' functions,
+    which tests/support/cli_answers.py reads."""
     def check(_command):
         with open(os.path.join(SOURCE, "tests", test), encoding="utf-8") as f:
-            return "## Inside SQLite and PostgreSQL" in f.read(), f"tests/{test} no longer reads the section"
+            runs = "section_examples(" in f.read()
+        with open(os.path.join(SOURCE, "tests", "support", "cli_answers.py"), encoding="utf-8") as f:
+            reads = "## Inside SQLite and PostgreSQL" in f.read()
+        return runs and reads, f"tests/{test} no longer runs the section's examples"
     return check
 
 

@@ -6,7 +6,10 @@ import codecs
 import csv
 import io
 import os
+import re
 import subprocess
+import sys
+import tempfile
 
 # The environment of English messages, whatever the machine's locale.
 ENGLISH = {**{k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANGUAGE"},
@@ -84,3 +87,25 @@ def non_series():
              "М\u00a0А", "М😀А", "ＭОА", "Ω", "'; DROP TABLE x; --", "\\N", "%s%n", "М%1$sА",
              "МОА", " МОА\t", "моа", "аМО", "ЙЪА", "йъа", "аЙЪ"]
     return [t.encode() for t in texts]
+
+
+def first_difference(test, got, expected):
+    """Fails `test` at the first place where two long lists part, not with a diff of them all."""
+    for i, (g, e) in enumerate(zip(got, expected)):
+        if g != e:
+            test.fail(f"item {i}: {g!r} != {e!r}")
+    test.assertEqual(len(got), len(expected))
+
+
+def section_examples(source, tool):
+    """(command, shown output) of each example of docs/command-line.md's section on the
+    databases' functions that runs `tool`, as tests/docs_commands.py reads code blocks."""
+    with open(os.path.join(source, "docs", "command-line.md"), encoding="utf-8") as f:
+        section = re.search(r"\n## Inside SQLite and PostgreSQL\n.*?(?=\n## )", f.read(), re.S).group(0)
+    sys.path.insert(0, os.path.join(source, "tests"))
+    import docs_commands  # the documents' own reading of code blocks
+    with tempfile.TemporaryDirectory() as work:
+        document = os.path.join(work, "section.md")
+        with open(document, "w", encoding="utf-8") as f:
+            f.write(section)
+        return [(c, shown) for c, shown in docs_commands.code_blocks(document) if c.startswith(tool + " ")]
