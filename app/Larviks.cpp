@@ -4,8 +4,8 @@
 #include <QString>
 
 #include "app/Application.h"
-#include "gui/MainWindow.h"
 #include "gui/AboutWindow.h"
+#include "gui/MainWindow.h"
 
 void CreateLarviks(TApplication& application) {
   application.SetTitle(QStringLiteral("Ларвикс"));

@@ -28,16 +28,16 @@ std::string_view SqlSettings(TSqlDialect dialect) {
 }
 
 // What each dialect writes after its settings, before the rows, and how its
-// INSERT begins and ends.
+// INSERT begins and what it ends with to add no row twice.
 struct TSqlForm {
-  std::string_view Header, Insert, InsertEnd;
+  std::string_view Header, Insert, Conflict;
 };
 TSqlForm SqlForm(TSqlDialect dialect) {
   switch (dialect) {
     case TSqlDialect::PostgreSql:
-      return {"BEGIN;\n", "INSERT ", "\nON CONFLICT DO NOTHING;"};
+      return {"BEGIN;\n", "INSERT ", "ON CONFLICT DO NOTHING"};
     case TSqlDialect::Sqlite:
-      return {"BEGIN;\n", "INSERT OR IGNORE ", ";"};
+      return {"BEGIN;\n", "INSERT OR IGNORE ", {}};
     case TSqlDialect::MySql:
       // An index takes no TEXT column, and the binary collation keeps МО and Мо
       // apart; CREATE TABLE commits by itself, so it comes before the transaction.
@@ -46,11 +46,12 @@ TSqlForm SqlForm(TSqlDialect dialect) {
           "prefix VARCHAR(2) NOT NULL, kind VARCHAR(7) NOT NULL, series VARCHAR(3) NOT NULL, "
           "PRIMARY KEY (pair, kind, series)) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin;\n"
           "BEGIN;\n",
-          "INSERT IGNORE ", ";"};
+          "INSERT IGNORE ",
+          {}};
     case TSqlDialect::Standard:
       break;
   }
-  return {"BEGIN;\n", "INSERT ", "\nON CONFLICT DO NOTHING;"};
+  return {"BEGIN;\n", "INSERT ", "ON CONFLICT DO NOTHING"};
 }
 
 // `text` with each line feed written as `lineEnd`.
@@ -225,27 +226,61 @@ void TSeriesWriter::AppendTsvField(std::string& out, std::string_view bytes) con
   }
 }
 
-// An SQL string literal: in single quotes, each quote doubled. Backslashes
-// are plain characters in standard SQL, as SQLite and PostgreSQL read it.
+// An SQL string literal, in single quotes with each quote doubled, that each
+// reader of the dialect takes as it stands, whatever its settings. A backslash
+// is an escape in PostgreSQL with standard_conforming_strings off and in MySQL
+// without NO_BACKSLASH_ESCAPES, so a text that holds one is written otherwise.
 void TSeriesWriter::AppendSqlString(std::string& out, std::string_view bytes) const {
-  // MySQL reads a backslash as an escape unless its sql_mode says otherwise:
-  // a text that holds one is written in hexadecimal, the same in either mode.
-  if (Layout_.Dialect == TSqlDialect::MySql && bytes.find('\\') != std::string_view::npos) {
-    constexpr std::string_view Digits = "0123456789ABCDEF";
-    out += "_utf8mb4 X'";
-    for (const char c : Cp1251ToUtf8(bytes)) {
-      out += Digits[static_cast<unsigned char>(c) >> 4];
-      out += Digits[static_cast<unsigned char>(c) & 0xF];
+  const auto quoted = [&](std::string_view part, std::string_view backslash) {
+    out += '\'';
+    for (const char c : part) {
+      if (c == '\'') out += '\'';
+      if (c == '\\')
+        out += backslash;
+      else
+        AppendText(out, {&c, 1});
     }
     out += '\'';
-    return;
+  };
+  if (bytes.find('\\') == std::string_view::npos || Layout_.Dialect == TSqlDialect::Sqlite)
+    return quoted(bytes, "\\");
+  switch (Layout_.Dialect) {
+    case TSqlDialect::MySql: {
+      // Hexadecimal holds no backslash and reads the same in every sql_mode.
+      constexpr std::string_view Digits = "0123456789ABCDEF";
+      out += "_utf8mb4 X'";
+      for (const char c : Cp1251ToUtf8(bytes)) {
+        out += Digits[static_cast<unsigned char>(c) >> 4];
+        out += Digits[static_cast<unsigned char>(c) & 0xF];
+      }
+      out += '\'';
+      return;
+    }
+    case TSqlDialect::PostgreSql:
+      // An escape string reads the same whatever standard_conforming_strings says.
+      out += 'E';
+      return quoted(bytes, "\\\\");
+    case TSqlDialect::Sqlite:
+    case TSqlDialect::Standard:
+      break;
   }
-  out += '\'';
-  for (const char c : bytes) {
-    if (c == '\'') out += '\'';
-    AppendText(out, {&c, 1});
+  // No function and no hexadecimal text gives a backslash in SQLite, PostgreSQL and
+  // DuckDB alike; but two backslashes are one where a backslash escapes and two where
+  // not, and their first is one backslash in every reader.
+  bool first = true;
+  for (std::size_t at = 0; at <= bytes.size();) {
+    const std::size_t end = std::min(bytes.find('\\', at), bytes.size());
+    if (end != at) {
+      out += first ? "" : " || ";
+      quoted(bytes.substr(at, end - at), {});
+      first = false;
+    }
+    if (end == bytes.size()) break;
+    out += first ? "" : " || ";
+    out += "substr('\\\\', 1, 1)";
+    first = false;
+    at = end + 1;
   }
-  out += '\'';
 }
 
 // JSON is UTF-8 by definition: in Windows-1251 mode every character beyond
@@ -303,7 +338,8 @@ void TSeriesWriter::AppendRows(std::string& out, std::string_view pair,
   }
   if (sql) {
     out.resize(out.size() - 1 - LineEnd_.size());  // the last row's comma and line end
-    out.append(WithLineEnds(form.InsertEnd, LineEnd_)).append(LineEnd_);
+    if (!form.Conflict.empty()) out.append(LineEnd_).append(form.Conflict);
+    out.append(";").append(LineEnd_);
   }
 }
 
@@ -332,13 +368,22 @@ void TSeriesWriter::AppendJson(std::string& out, std::string_view pair,
 
 namespace {
 
-// The check's table: a row a line or argument, pair, kind and reason NULL
-// where they do not apply; no key, since two lines may hold one series.
-constexpr std::string_view CheckTable =
-    "CREATE TABLE IF NOT EXISTS checked_series (number INTEGER NOT NULL, series TEXT NOT NULL, "
-    "pair TEXT, kind TEXT, reason TEXT);\n";
-constexpr std::string_view CheckInsert =
-    "INSERT INTO checked_series (number, series, pair, kind, reason) VALUES (";
+// The check's table: a row a line or argument, pair, kind and reason NULL where
+// they do not apply, keyed so that a second run over the same lines adds nothing.
+constexpr std::string_view CheckColumns = "checked_series (number, series, pair, kind, reason)";
+
+std::string CheckTable(TSqlDialect dialect) {
+  if (dialect != TSqlDialect::MySql)
+    return "CREATE TABLE IF NOT EXISTS checked_series (number INTEGER NOT NULL, "
+           "series TEXT NOT NULL, pair TEXT, kind TEXT, reason TEXT, "
+           "PRIMARY KEY (number, series));\n";
+  // As the series table, so that the two join: VARCHAR for the key, whose text
+  // is never longer than a line that is kept, and the same collation.
+  return "CREATE TABLE IF NOT EXISTS checked_series (number INTEGER NOT NULL, series VARCHAR(" +
+         std::to_string(TLineReader::MaxLine) +
+         ") NOT NULL, pair VARCHAR(2), kind VARCHAR(7), reason TEXT, "
+         "PRIMARY KEY (number, series)) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin;\n";
+}
 
 }  // namespace
 
@@ -346,7 +391,7 @@ void TSeriesWriter::WriteCheckHeader() {
   if (Format_ == TFormat::Sql) {
     // The table first: MySQL's CREATE TABLE ends a transaction.
     Output_.Write(WithLineEnds(SqlSettings(Layout_.Dialect), LineEnd_));
-    Output_.Write(WithLineEnds(CheckTable, LineEnd_));
+    Output_.Write(WithLineEnds(CheckTable(Layout_.Dialect), LineEnd_));
     Output_.Write("BEGIN;");
     Output_.Write(LineEnd_);
     return;
@@ -431,7 +476,9 @@ void TSeriesWriter::AppendCheckJson(std::string& out, std::size_t number,
 // NULL for a field that does not apply.
 void TSeriesWriter::AppendCheckSql(std::string& out, std::size_t number,
                                    const TCheckFields& fields) const {
-  out.append(CheckInsert).append(std::to_string(number));
+  const TSqlForm form = SqlForm(Layout_.Dialect);
+  out.append(form.Insert).append("INTO ").append(CheckColumns).append(" VALUES (");
+  out.append(std::to_string(number));
   for (std::size_t i = 0; i < fields.size(); ++i) {
     out += ", ";
     if (i != 0 && fields[i].empty())
@@ -439,5 +486,7 @@ void TSeriesWriter::AppendCheckSql(std::string& out, std::size_t number,
     else
       AppendSqlString(out, fields[i]);
   }
-  out += ");";
+  out += ')';
+  if (!form.Conflict.empty()) out.append(" ").append(form.Conflict);
+  out += ';';
 }

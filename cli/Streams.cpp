@@ -203,25 +203,23 @@ bool TLineReader::Next(TLine& line) {
   for (;;) {
     const char* start = Buffer_ + Begin_;
     const auto* newline = static_cast<const char*>(std::memchr(start, '\n', End_ - Begin_));
+    const char* end = newline != nullptr ? newline : Buffer_ + End_;
     const bool last = newline == nullptr && Eof_;
-    // A line of a Ctrl-Z alone ends the input when nothing follows it: read on to see.
-    const bool ctrlZ =
-        newline != nullptr && !Skipping_ &&
-        std::string_view(start, static_cast<std::size_t>(newline - start)).starts_with("\x1A") &&
-        newline - start <= 2 && (newline - start == 1 || newline[-1] == '\r');
-    const bool more = newline != nullptr && newline + 1 != Buffer_ + End_;
-    if (ctrlZ && !more && Eof_) {
-      Begin_ = End_;
-      return false;
-    }
-    if ((newline != nullptr && !(ctrlZ && !more && Error_ == 0)) ||
-        (last && (Begin_ != End_ || Skipping_))) {
-      const char* end = newline != nullptr ? newline : Buffer_ + End_;
+    // A Ctrl-Z, the end-of-file mark of DOS and Windows files, ends the input
+    // where it stands on the last line; on another line it is a control character.
+    // Whether a line that holds one is the last is known only once more is read.
+    const auto length = static_cast<std::size_t>(end - start);
+    const bool ctrlZ = !Skipping_ && length <= MaxLine + 1 && std::memchr(start, 0x1A, length);
+    const bool atEnd = newline == nullptr || newline + 1 == Buffer_ + End_;
+    const bool readOn = ctrlZ && atEnd && !Eof_ && Error_ == 0;
+    if (!readOn && (newline != nullptr || (last && (Begin_ != End_ || Skipping_)))) {
       Begin_ = newline != nullptr ? static_cast<std::size_t>(newline - Buffer_) + 1 : End_;
+      std::string_view text(start, length);
+      if (ctrlZ && atEnd && Eof_) {
+        text = text.substr(0, text.find('\x1A'));
+        if (text.empty() || text == "\r") return false;
+      }
       ++Number_;
-      std::string_view text(start, static_cast<std::size_t>(end - start));
-      // A Ctrl-Z that ends the input is the end-of-file mark of DOS and Windows files.
-      if (last && !text.empty() && text.back() == '\x1A') text.remove_suffix(1);
       if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
       line.TooLong = Skipping_ || text.size() > MaxLine;
       line.Text = line.TooLong ? std::string_view() : text;
@@ -231,7 +229,7 @@ bool TLineReader::Next(TLine& line) {
     if (Eof_ || Error_ != 0) return false;
 
     // No line end in the buffer: keep a short start of a line, drop a long one.
-    if (Skipping_ || End_ - Begin_ > MaxLine) {
+    if (Skipping_ || (newline == nullptr && End_ - Begin_ > MaxLine)) {
       Skipping_ = true;
       Begin_ = End_ = 0;
     } else {

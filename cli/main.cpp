@@ -84,7 +84,9 @@ constexpr std::array<TOption, 17> Options = {{
     {'f', "format", "FORMAT", N_("text (the default), list, csv, tsv, json or sql"), 'f'},
     {'k', "kind", "KIND", N_("state or private: write that list alone"), 'k'},
     {0, "dialect", "DIALECT",
-     N_("of sql: standard (the default), postgresql, sqlite or mysql (also mariadb)"), DialectId},
+     N_("of sql: standard (the default; also duckdb), postgresql, sqlite or mysql (also "
+        "mariadb)"),
+     DialectId},
     {'e', "encoding", "ENCODING",
      N_("of standard input and output: utf-8 (the default) or windows-1251"), 'e'},
     {0, "any-pair", nullptr, N_("take any two characters as a pair, as the window does"),
@@ -153,9 +155,10 @@ std::string HelpText() {
          "around it are dropped, and blank lines are skipped. Any other line or\n"
          "argument is reported with its number and the reason, and skipped; after\n"
          "ten of one kind the rest are only counted (--rejected keeps every one,\n"
-         "a tab-separated row each). --any-pair takes any two characters that\n"
-         "Windows-1251 has, as the window does. Control characters are refused\n"
-         "either way.\n"
+         "a tab-separated row each, in the encoding of -e). --any-pair takes any\n"
+         "two characters that Windows-1251 has, as the window does. Control\n"
+         "characters are refused either way. A Ctrl-Z on the last line ends the\n"
+         "input there.\n"
          "\n"
          "Formats:\n"
          "  text   for each pair two lines: its state series, then its private series\n"
@@ -168,8 +171,9 @@ std::string HelpText() {
          "         \"state\": [28 series], \"private\": [27 series]}\n"
          "  sql    one transaction: CREATE TABLE IF NOT EXISTS series, then an INSERT\n"
          "         a pair that adds no row twice, as SQLite, PostgreSQL and DuckDB\n"
-         "         read it; --dialect=postgresql states the client encoding, and\n"
-         "         mysql (MariaDB) keys VARCHAR columns and uses INSERT IGNORE\n"
+         "         read it whatever their settings; --dialect=postgresql states the\n"
+         "         client encoding, and mysql (MariaDB) keys VARCHAR columns and\n"
+         "         uses INSERT IGNORE\n"
          "--no-commas changes only the text format. With windows-1251, standard\n"
          "input is read in that code page and text, list, csv and tsv are written in\n"
          "it; JSON stays ASCII, every other character written as \\uXXXX, and SQL\n"
@@ -180,8 +184,10 @@ std::string HelpText() {
          "  1  some lines or arguments were rejected; the others were written\n"
          "  2  the command line was wrong; nothing was written\n"
          "  3  reading or writing failed\n"
-         "With --ignore-rejected, rejected lines give 0 as well, unless no line or\n"
-         "argument was a pair.\n"
+         "With --ignore-rejected, rejected lines give 0 as well. When no line or\n"
+         "argument was a pair, empty or blank input too, the status is 1 all the\n"
+         "same and SQL is not committed, so that a load fails rather than leaving\n"
+         "an empty table.\n"
          "\n"
          "Examples:\n"
          "  $ larviks-series МО\n"
@@ -220,15 +226,17 @@ std::string Printable(std::string_view text) {
 
 // Each rejected line or argument as it was read, a row of tab-separated
 // fields: where it came from, its number, the reason, and its text, with a
-// backslash, tab, CR and LF escaped as in the tsv format.
+// backslash, tab, CR and LF escaped as in the tsv format. The file is in the
+// encoding of standard input and output, every column: a line's text as it
+// was read, an argument's and the reason converted into it.
 class TRejectedFile {
  public:
-  TRejectedFile(int fd, std::string path)
-      : Output_(std::make_unique<TOutput>(fd)), Path_(std::move(path)) {
+  TRejectedFile(int fd, std::string path, TEncoding encoding)
+      : Output_(std::make_unique<TOutput>(fd)), Path_(std::move(path)), Encoding_(encoding) {
     Output_->Write("input\tnumber\treason\ttext\n");
   }
-  void Write(std::string_view input, std::size_t number, std::string_view reason,
-             std::string_view text) {
+  // `line`: a line of standard input, else an argument in the locale's encoding.
+  void Write(bool line, std::size_t number, std::string_view reason, std::string_view text) {
     const auto escaped = [](std::string_view field) {
       std::string out;
       for (const char c : field) {
@@ -240,8 +248,13 @@ class TRejectedFile {
       }
       return out;
     };
-    Output_->Write(std::string(input) + "\t" + std::to_string(number) + "\t" + escaped(reason) +
-                   "\t" + escaped(text) + "\n");
+    std::string converted;
+    if (!line && LocaleToUtf8(text, converted)) {
+      converted = Encoded(converted);
+      text = converted;
+    }
+    Output_->Write(std::string(line ? "line" : "argument") + "\t" + std::to_string(number) + "\t" +
+                   escaped(Encoded(reason)) + "\t" + escaped(text) + "\n");
   }
   // Writes out the rows; the errno of a failed write, or 0.
   int Close() {
@@ -251,8 +264,14 @@ class TRejectedFile {
   const std::string& Path() const { return Path_; }
 
  private:
+  // UTF-8 `text` in the file's encoding.
+  std::string Encoded(std::string_view text) const {
+    return Encoding_ == TEncoding::Utf8 ? std::string(text) : Cp1251FromUtf8(text).Bytes;
+  }
+
   std::unique_ptr<TOutput> Output_;
   std::string Path_;
+  TEncoding Encoding_;
 };
 
 // The messages of rejected lines and arguments: a handful of each kind, then
@@ -274,7 +293,7 @@ class TReport {
     if (!show) ++(line ? MoreLines_ : MoreArguments_);
     if (!show && File_ == nullptr) return;
     const std::string why(reason.empty() ? Explain(verdict) : std::string(reason));
-    if (File_ != nullptr) File_->Write(line ? "line" : "argument", number, why, text);
+    if (File_ != nullptr) File_->Write(line, number, why, text);
     if (!show) return;
     ++shown;
     Output_.Flush();  // the lines before it reach the reader before the message
@@ -350,7 +369,11 @@ class TRun {
   void Argument(std::size_t number, std::string_view text) {
     std::string utf8;
     if (CheckSeries_) {
-      if (LocaleToUtf8(text, utf8))
+      // As a line: a text longer than a series' column takes is not kept.
+      if (text.size() > TLineReader::MaxLine)
+        NoSeries(false, number, {}, TEncoding::Utf8,
+                 Explain({TRejection::TooLong, 0, TLineReader::MaxLine}, true));
+      else if (LocaleToUtf8(text, utf8))
         Classify(false, number, utf8, TEncoding::Utf8);
       else
         NoSeries(false, number, text, TEncoding::Utf8, Tr("not valid in the locale's encoding"));
@@ -447,14 +470,17 @@ class TRun {
   }
 
   // A line or argument that is no series, its text as Windows-1251 has it:
-  // '?' for a character it lacks, a control character or invalid UTF-8.
+  // '?' for a character it lacks, a control character or a byte of invalid UTF-8.
   void NoSeries(bool line, std::size_t number, std::string_view text, TEncoding encoding,
                 const std::string& reason) {
     ++NoSeries_;
     std::string bytes;
     if (encoding == TEncoding::Utf8) {
-      const TUtf8Decoded decoded = Cp1251FromUtf8(text);
-      bytes = decoded.Bytes + (decoded.Malformed ? "?" : "");
+      for (std::size_t at = 0; at < text.size();) {
+        const std::optional<char32_t> c = DecodeUtf8Char(text, at);
+        bytes += c ? static_cast<char>(Cp1251Code(*c)) : '?';
+        if (!c) ++at;
+      }
     } else {
       bytes = text;
     }
@@ -703,7 +729,7 @@ int main(int argc, char** argv) {
     return UsageError(Format(Tr("invalid kind '%s': state or private"), {Printable(*line.Kind)}));
   if (!ParseDialect(line.Dialect, layout.Dialect))
     return UsageError(
-        Format(Tr("invalid dialect '%s': standard, postgresql, sqlite, mysql or mariadb"),
+        Format(Tr("invalid dialect '%s': standard, postgresql, sqlite, mysql, mariadb or duckdb"),
                {Printable(line.Dialect)}));
   if (line.All && !line.Pairs.empty()) return UsageError(Tr("--all takes no pairs"));
   if (line.SeriesLetters && !line.All) return UsageError(Tr("--series-letters goes with --all"));
@@ -724,7 +750,7 @@ int main(int argc, char** argv) {
       Complain(Format(Tr("cannot write to '%1$s': %2$s"), {Printable(path), ErrorText(error)}));
       return ExitFailed;
     }
-    rejected = std::make_unique<TRejectedFile>(fd, path);
+    rejected = std::make_unique<TRejectedFile>(fd, path, encoding);
   }
 
   TOutput output(1);
@@ -751,12 +777,12 @@ int main(int argc, char** argv) {
         run.Argument(i + 1, line.Pairs[i]);
     }
   }
-  // Nothing but rejections: a load that would succeed with an empty table fails instead.
-  const bool noneAccepted =
-      !line.All && !line.CheckSeries && report.Rejected() && run.Accepted() == 0;
-  // An input cut short by an error, or of no pair at all, is not committed: SQL
-  // then loads nothing.
-  if (readOk && !noneAccepted) writer.WriteFooter();
+  // No pair (no series to check) at all, from empty input, blank lines or only
+  // rejections: a load that would succeed with an empty table fails instead, and
+  // SQL is not committed, as it is not after an input cut short by an error.
+  const bool none =
+      !line.All && (line.CheckSeries ? run.Accepted() + run.NoSeries() == 0 : run.Accepted() == 0);
+  if (readOk && !none) writer.WriteFooter();
   output.Flush();
   report.Finish(encoding);
   bool failed = !readOk;
@@ -772,11 +798,13 @@ int main(int argc, char** argv) {
     }
   }
   if (failed) return ExitFailed;
-  if (line.CheckSeries) return run.NoSeries() != 0 && !line.IgnoreRejected ? ExitRejected : 0;
-  if (!report.Rejected()) return 0;
-  if (noneAccepted) {
-    Complain(Tr("every line and argument was rejected: no series written"));
+  if (none) {
+    Complain(line.CheckSeries    ? Tr("standard input held no series to check: no row written")
+             : report.Rejected() ? Tr("every line and argument was rejected: no series written")
+                                 : Tr("standard input held no pair: no series written"));
     return ExitRejected;
   }
+  if (line.CheckSeries) return run.NoSeries() != 0 && !line.IgnoreRejected ? ExitRejected : 0;
+  if (!report.Rejected()) return 0;
   return line.IgnoreRejected ? 0 : ExitRejected;
 }

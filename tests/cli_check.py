@@ -9,25 +9,19 @@ consumer; Windows-1251 input.
 import csv
 import io
 import json
-import os
 import sqlite3
-import subprocess
 import sys
 import unittest
 
-PROGRAM = ""
-# English messages, whatever the machine's locale.
-ENV = {**{k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANGUAGE"},
-       "LC_ALL": "C.UTF-8"}
+import cli_common
+
 SERIES_LETTERS = "АБВГДЕЖЗИКЛМНОПРСТУФХЦЧШЩЭЮЯ"
 
 
 def run(args, stdin=b""):
     """Runs the program; gives (exit status, stdout, stderr) as text."""
-    if isinstance(stdin, str):
-        stdin = stdin.encode()
-    p = subprocess.run([PROGRAM, *args], input=stdin, capture_output=True, check=False, env=ENV)
-    return p.returncode, p.stdout.decode(), p.stderr.decode()
+    code, out, err = cli_common.run(args, stdin)
+    return code, out.decode(), err.decode()
 
 
 def rows(text):
@@ -128,16 +122,43 @@ class CheckSeries(unittest.TestCase):
         out = run(["--check-series", "-f", "list"], stdin)[1]
         self.assertEqual(out.splitlines()[:2], ["МОА МО state", "аМО МО private"])
 
+    def test_texts_as_windows_1251_has_them(self):
+        """A non-series' text: '?' for each byte of invalid UTF-8 and each character the code
+        page lacks, the rest kept; over 256 bytes, as a line or an argument, no text."""
+        stdin = b"\xd0\x9c\xff\xd0\x9e\xed\xa0\x80\xd0\x90\n" + "中М\n".encode() + "Ж".encode() * 129 + b"\n"
+        out = run(["--check-series", "-f", "csv"], stdin)[1]
+        self.assertEqual([(r["series"], r["reason"][:13]) for r in rows(out)],
+                         [("М?О???А", "invalid UTF-8"), ("?М", "2 characters,"), ("", "over 256 byte")])
+        out = run(["--check-series", "-f", "json", "Ж" * 129])[1]
+        self.assertEqual(json.loads(out), {"number": 1, "series": "", "reason": "over 256 bytes, not a series"})
+
+    def test_sql_twice_adds_nothing(self):
+        """The check's table is keyed by number and series: a second load adds nothing."""
+        sql = run(["--check-series", "-f", "sql", "--dialect=sqlite"], "МОА\nМОА\nМОЫ\n")[1]
+        db = sqlite3.connect(":memory:")
+        db.executescript(sql)
+        db.executescript(sql)
+        self.assertEqual(db.execute("SELECT number, series FROM checked_series ORDER BY number").fetchall(),
+                         [(1, "МОА"), (2, "МОА"), (3, "МОЫ")])
+
+    def test_nothing_to_check(self):
+        """Empty or blank input checks nothing: status 1 and no COMMIT, so that a load fails."""
+        for stdin in ("", "\n \n"):
+            with self.subTest(stdin=stdin):
+                code, out, err = run(["--check-series", "--ignore-rejected", "-f", "sql"], stdin)
+                self.assertEqual((code, err), (1, "larviks-series: standard input held no series to "
+                                                  "check: no row written\n"))
+                self.assertNotIn("COMMIT", out)
+
     def test_windows_1251(self):
         stdin = "МОА\nМОЫ\n".encode("cp1251")
-        p = subprocess.run([PROGRAM, "--check-series", "-e", "windows-1251", "-f", "tsv"],
-                           input=stdin, capture_output=True, check=False, env=ENV)
-        self.assertEqual(p.returncode, 1)
-        lines = p.stdout.decode("cp1251").splitlines()
+        code, out, _ = cli_common.run(["--check-series", "-e", "windows-1251", "-f", "tsv"], stdin)
+        self.assertEqual(code, 1)
+        lines = out.decode("cp1251").splitlines()
         self.assertEqual(lines[1], "1\tМОА\tМО\tstate\t")
         self.assertTrue(lines[2].startswith("2\tМОЫ\t\t\tЫ is no third"), lines[2])
 
 
 if __name__ == "__main__":
-    PROGRAM = sys.argv.pop(1)
+    cli_common.PROGRAM = sys.argv.pop(1)
     unittest.main()

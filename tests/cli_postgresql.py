@@ -1,183 +1,272 @@
 #!/usr/bin/env python3
-"""larviks-series into a real PostgreSQL: a cluster of the test's own
-(support/pgcluster.py). The manual page's psql examples run twice and give the
-same tables from SQL, CSV, TSV and the Windows-1251 CSV; pairs that SQL and
-TSV must quote or escape come back as they went in; the server's own
-COPY ... FROM PROGRAM loads the good lines of a file with --ignore-rejected.
+"""larviks-series into a real PostgreSQL: a cluster of the test's own in a
+temporary folder, on a Unix socket there and no TCP, started once for the test
+and stopped at its end. Every setting a user may have: a database in UTF8 and
+in WIN1251, standard_conforming_strings on and off, a client under the C and a
+UTF-8 locale. In each, the psql recipes of docs/command-line.md and the manual
+page run twice as written and give the tables the program's own JSON Lines
+say; pairs and catalogue lines that SQL, CSV, TSV and JSON must quote or escape
+load twice in every format and come back as they went in, and none of them
+runs as SQL or as psql's command; the server's own COPY ... FROM PROGRAM loads
+the good lines of a file with --ignore-rejected, and fails on a file of none.
 
     cli_postgresql.py PATH-TO-LARVIKS-SERIES [unittest arguments]
+
+The server refuses to run as root: as root the test runs it as nobody.
 """
+import glob
 import json
 import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
-from pgcluster import Cluster  # noqa: E402
+import cli_common
+from cli_common import (HOSTILE_LINE_INPUT, HOSTILE_PAIR_INPUT, assert_rows, check_rows,
+                        docs_examples, hostile_pair_input, manual_examples, pair_rows, run)
 
-PROGRAM = ""
-
-
-def run(args, stdin=b""):
-    p = subprocess.run([PROGRAM, *args], input=stdin, capture_output=True, check=False)
-    return p.returncode, p.stdout, p.stderr
+# Each setting: the database's encoding, standard_conforming_strings, the client's locale.
+SETTINGS = [(encoding, strings, locale) for encoding in ("UTF8", "WIN1251")
+            for strings in ("on", "off") for locale in ("C", "C.UTF-8")]
+# What psql may say besides nothing: a second CREATE TABLE IF NOT EXISTS, and with
+# standard_conforming_strings off, the standard form's backslashes (read right).
+HARMLESS = ("NOTICE:  relation ", "WARNING:  nonstandard use of \\\\ in a string literal")
 
 
 class PostgreSQL(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.cluster = Cluster()
-        cls.addClassCleanup(cls.cluster.stop)
-        cls.bin, cls.work, cls.as_server = cls.cluster.system_bin, cls.cluster.work, cls.cluster.as_server
-        cls.cluster.env.update(PGDATABASE="plates", PATH=os.pathsep.join(
-            [os.path.dirname(PROGRAM), cls.bin, os.environ["PATH"]]))
-        cls.env = cls.cluster.env
-        cls.cluster.start(databases=["plates"])
+        found = sorted(glob.glob("/usr/lib/postgresql/*/bin/initdb"),
+                       key=lambda p: int(p.split("/")[4]))
+        if not found:
+            raise unittest.SkipTest("no PostgreSQL server (Debian's postgresql)")
+        cls.bin = os.path.dirname(found[-1])
+        cls.work = tempfile.mkdtemp(prefix="larviks-pg-")
+        # The server's user: nobody when the test runs as root, else the test's own.
+        cls.as_server = []
+        if os.geteuid() == 0:
+            os.chown(cls.work, 65534, 65534)
+            cls.as_server = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+        cls.data = os.path.join(cls.work, "data")
+        cls.base_env = {**cli_common.ENGLISH, "PGHOST": cls.work, "PGUSER": "larviks",
+                        "PGDATABASE": "plates",
+                        "PATH": os.pathsep.join([os.path.dirname(cli_common.PROGRAM), cls.bin,
+                                                 os.environ["PATH"]])}
+        cls.started = False
+        try:
+            cls.server([f"{cls.bin}/initdb", "-D", cls.data, "-U", "larviks", "--auth=trust",
+                        "-E", "UTF8", "--locale=C.UTF-8"])
+            cls.server([f"{cls.bin}/pg_ctl", "-D", cls.data, "-l", os.path.join(cls.work, "log"),
+                        "-w", "-t", "120", "-o", f"-c listen_addresses='' -k {cls.work}", "start"])
+        except RuntimeError as e:
+            cls.tearDownClass()
+            raise unittest.SkipTest(f"the PostgreSQL server does not start here: {e}") from e
+        cls.started = True
 
-    def psql(self, args, stdin=b"", check=True):
-        p = subprocess.run([f"{self.bin}/psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", *args],
-                           input=stdin, env=self.env, capture_output=True, check=False)
+    @classmethod
+    def tearDownClass(cls):
+        try:
+            if getattr(cls, "started", False):
+                cls.server([f"{cls.bin}/pg_ctl", "-D", cls.data, "-m", "fast", "-w", "stop"])
+        finally:
+            if hasattr(cls, "work"):
+                shutil.rmtree(cls.work, ignore_errors=True)
+
+    @classmethod
+    def server(cls, command):
+        p = subprocess.run([*cls.as_server, *command], cwd=cls.work, capture_output=True,
+                           env={**os.environ, "LC_ALL": "C.UTF-8"}, check=False)
+        if p.returncode != 0:
+            log = os.path.join(cls.work, "log")
+            raise RuntimeError(f"{command[0]} failed: {p.stdout!r} {p.stderr!r}" +
+                               (open(log).read() if os.path.exists(log) else ""))
+
+    def psql(self, args, stdin=b"", env=None, check=True):
+        p = subprocess.run([f"{self.bin}/psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-v", "VERBOSITY=terse",
+                            *args], input=stdin, env=env or self.base_env, cwd=self.work,
+                           capture_output=True, check=False)
         if check:
             self.assertEqual(p.returncode, 0, p.stderr.decode())
         return p
 
+    def settings(self):
+        """Each setting's name, and the environment that psql and the program run in
+        there, with a database `plates` made afresh in its encoding."""
+        for encoding, strings, locale in SETTINGS:
+            if (strings, locale) == SETTINGS[0][1:]:
+                self.psql(["-d", "postgres", "-c", "DROP DATABASE IF EXISTS plates",
+                           "-c", f"CREATE DATABASE plates TEMPLATE template0 ENCODING '{encoding}' "
+                           "LC_COLLATE 'C' LC_CTYPE 'C'"])
+            env = {**self.base_env, "LC_ALL": locale, "LANG": locale,
+                   "PGOPTIONS": f"-c standard_conforming_strings={strings}"}
+            env.pop("PGCLIENTENCODING", None)
+            yield f"{encoding}, standard_conforming_strings {strings}, LC_ALL={locale}", env
+
+    def select(self, query):
+        """The rows of a query (its columns named apart) as JSON gives them, read in UTF-8
+        whatever the database's encoding, sorted by their first field and on."""
+        out = self.psql(["-A", "-t", "-c", f"SELECT coalesce(json_agg(whole), '[]') FROM ({query}) whole"],
+                        env={**self.base_env, "PGCLIENTENCODING": "UTF8"}).stdout
+        return sorted((tuple(row.values()) for row in json.loads(out)),
+                      key=lambda row: tuple("" if v is None else v for v in row))
+
     def rows(self, table):
-        out = self.psql(["-A", "-t", "-F", "\t", "-c",
-                         f"SELECT pair, prefix, kind, series FROM {table} ORDER BY 1, 3, 4"])
-        return [tuple(l.split("\t")) for l in out.stdout.decode().splitlines()]
+        if table.startswith("json"):
+            return self.select(f"SELECT doc->>'pair' AS pair, doc->>'prefix' AS prefix, kind, s FROM {table}, "
+                               "LATERAL (VALUES ('state'), ('private')) AS k(kind), "
+                               "jsonb_array_elements_text(doc->kind) AS s")
+        return self.select(f"SELECT pair, prefix, kind, series FROM {table}")
 
-    @staticmethod
-    def expected(args):
-        """The rows that the program's JSON holds, in the order rows() sorts them."""
-        _, out, _ = run(["-f", "json", *args])
-        return sorted((o["pair"], o["prefix"], kind, s)
-                      for o in map(json.loads, out.decode().splitlines())
-                      for kind in ("state", "private") for s in o[kind])
+    def checked(self, table):
+        """A check's rows, NULL for what does not apply whether the format wrote it empty."""
+        if table.startswith("json"):
+            return self.select(f"SELECT (doc->>'number')::int AS n, doc->>'series' AS s, doc->>'pair' AS p, "
+                               f"doc->>'kind' AS k, doc->>'reason' AS r FROM {table}")
+        return self.select(f"SELECT number, series, nullif(pair, '') AS pair, nullif(kind, '') AS kind, "
+                           f"nullif(reason, '') AS reason FROM {table}")
 
-    def jsonl_rows(self, table):
-        """The rows that a table of JSON Lines documents holds, in the order rows() sorts them."""
-        out = self.psql(["-A", "-t", "-F", "\t", "-c",
-                         f"SELECT doc->>'pair', doc->>'prefix', kind, s FROM {table}, "
-                         "LATERAL (VALUES ('state'), ('private')) AS k(kind), "
-                         "jsonb_array_elements_text(doc->kind) AS s ORDER BY 1, 3, 4"])
-        return [tuple(l.split("\t")) for l in out.stdout.decode().splitlines()]
+    def run_commands(self, commands, env):
+        for command in commands:
+            p = subprocess.run(command, shell=True, cwd=self.work, env=env, capture_output=True,
+                               check=False)
+            complaints = [l for l in p.stderr.decode().splitlines() if not l.startswith(HARMLESS[0])]
+            self.assertEqual((p.returncode, complaints), (0, []), command)
 
-    def run_examples_twice(self, examples, tables):
-        # The examples' own tables, whatever another test left in tables of those names.
-        self.psql(["-c", "DROP TABLE IF EXISTS series, jsonl"])
-        for _ in range(2):
-            for command in examples:
-                p = subprocess.run(command, shell=True, cwd=self.work, env=self.env,
-                                   capture_output=True, check=False)
-                # A second CREATE TABLE IF NOT EXISTS says that it skipped, and nothing else may.
-                complaints = [l for l in p.stderr.decode().splitlines()
-                              if not (l.startswith("NOTICE:") and "already exists, skipping" in l)]
-                self.assertEqual((p.returncode, complaints), (0, []), command)
-            expected = self.expected(["--all"])
-            self.assertEqual(len(expected), 1024 * 55)
-            for table in tables:
-                with self.subTest(table):
-                    rows = self.jsonl_rows(table) if table == "jsonl" else self.rows(table)
-                    self.assertEqual(rows, expected)
+    def test_recipes_twice(self):
+        """The docs' and the manual page's recipes (one list where they are the same), as written."""
+        docs = docs_examples("psql")
+        manual = manual_examples("psql")
+        self.assertGreaterEqual(len(docs), 9)
+        if manual is not None:
+            self.assertGreaterEqual(len(manual), 9)
+        commands = list(dict.fromkeys(docs + (manual or [])))
+        expected = pair_rows(["--all"])
+        self.assertEqual(len(expected), 1024 * 55)
+        for setting, env in self.settings():
+            with self.subTest(setting):
+                self.psql(["-c", "DROP TABLE IF EXISTS series, csv, tsv, cp1251, jsonl"])
+                for _ in range(2):
+                    self.run_commands(commands, env)
+                    for table in ("series", "csv", "tsv", "cp1251", "jsonl"):
+                        assert_rows(self, self.rows(table), expected, table)
 
-    def test_docs_examples_twice(self):
-        docs = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "docs", "command-line.md")
-        with open(docs, encoding="utf-8") as f:
-            section = f.read().split("\n## Into a database\n")[1].split("\n## ")[0]
-        examples = [l.strip()[2:] for l in section.splitlines() if l.startswith("    $ ") and "psql" in l]
-        self.assertGreaterEqual(len(examples), 9)
-        self.run_examples_twice(examples, ("series", "csv", "tsv", "cp1251", "jsonl"))
+    def load(self, env, command, stdin):
+        """psql over `stdin` in the setting: nothing said but the harmless."""
+        p = self.psql(["-d", "plates", *command], stdin, env=env, check=False)
+        said = [l for l in p.stderr.decode().splitlines() if not l.startswith(HARMLESS)]
+        self.assertEqual((p.returncode, said), (0, []), command)
 
-    def test_manual_examples_twice(self):
-        page = os.path.join(os.path.dirname(PROGRAM), "larviks-series.1")
-        if not os.path.exists(page):
-            self.skipTest("built without help2man")
-        rendered = subprocess.run(["man", "-l", page], capture_output=True, check=True,
-                                  env={**os.environ, "MANWIDTH": "250", "LC_ALL": "C.UTF-8"})
-        examples = [l.strip()[2:] for l in rendered.stdout.decode().splitlines()
-                    if l.strip().startswith("$ ") and "psql" in l]
-        self.assertGreaterEqual(len(examples), 9)
-        self.run_examples_twice(examples, ("series", "csv", "tsv", "cp1251", "jsonl"))
+    def load_sql(self, env, sql, table, name):
+        """SQL that makes and fills `table`, into the table `name` of its own."""
+        self.psql(["-c", f"ALTER TABLE IF EXISTS {name} RENAME TO {table}"])
+        self.load(env, [], sql)
+        self.psql(["-c", f"ALTER TABLE {table} RENAME TO {name}"])
 
-    def test_quotes_and_backslashes(self):
-        pairs = ["'М", "М'", "''", "М\\", "\\'", '"М', ",1", "\\N", "12"]
-        args = ["--any-pair", *pairs]
-        self.psql(["-c", "CREATE TABLE IF NOT EXISTS tricky_tsv (pair text, prefix text, "
-                   "kind text, series text)", "-c", "TRUNCATE tricky_tsv"])
-        self.psql(["-c", "CREATE TABLE IF NOT EXISTS tricky_csv (LIKE tricky_tsv)",
-                   "-c", "TRUNCATE tricky_csv"])
-        self.psql(["-c", "DROP TABLE IF EXISTS series"])
-        _, sql, _ = run(["-f", "sql", *args])
-        self.psql([], sql)
-        _, tsv, _ = run(["-f", "tsv", *args])
-        self.psql(["-c", "\\copy tricky_tsv FROM pstdin (HEADER)"], tsv)
-        _, windows, _ = run(["-f", "csv", "-e", "windows-1251", *args])
-        self.psql(["-c", "\\copy tricky_csv FROM pstdin (FORMAT csv, HEADER, ENCODING 'WIN1251')"],
-                  windows)
-        self.psql(["-c", "DROP TABLE IF EXISTS tricky_json", "-c", "CREATE TABLE tricky_json (doc jsonb)"])
-        _, json_lines, _ = run(["-f", "json", "-e", "windows-1251", *args])
-        self.psql(["-c", "\\copy tricky_json FROM pstdin (FORMAT csv, QUOTE e'\\x01', DELIMITER e'\\x02')"],
-                  json_lines)
-        expected = self.expected(args)
-        self.assertEqual(sorted({r[0] for r in expected}), sorted(pairs))
-        for table in ("series", "tricky_tsv", "tricky_csv", "tricky_json"):
-            with self.subTest(table):
-                rows = self.jsonl_rows(table) if table == "tricky_json" else self.rows(table)
-                self.assertEqual(rows, expected)
+    def assert_nothing_ran(self):
+        self.assertEqual(self.select("SELECT tablename FROM pg_tables WHERE tablename = 'pwned'"), [])
+        self.assertFalse(os.path.exists(os.path.join(self.work, "pwned")), "psql ran a shell command")
+
+    def test_hostile_pairs_in_every_format(self):
+        args = ["--any-pair", "--ignore-rejected"]
+        expected = pair_rows(args, HOSTILE_PAIR_INPUT)
+        self.assertEqual(len(expected), len(cli_common.HOSTILE_PAIRS) * 55)
+        copies = {  # the table, the program's options and psql's \copy
+            "csv": (["-f", "csv"], "(FORMAT csv, HEADER, ENCODING 'UTF8')"),
+            "tsv": (["-f", "tsv"], "(HEADER, ENCODING 'UTF8')"),
+            "cp1251": (["-f", "csv", "-e", "windows-1251"], "(FORMAT csv, HEADER, ENCODING 'WIN1251')"),
+            "jsonl": (["-f", "json"], "(FORMAT csv, QUOTE e'\\x01', DELIMITER e'\\x02', ENCODING 'UTF8')"),
+            "json1251": (["-f", "json", "-e", "windows-1251"],
+                         "(FORMAT csv, QUOTE e'\\x01', DELIMITER e'\\x02', ENCODING 'UTF8')"),
+        }
+        for setting, env in self.settings():
+            with self.subTest(setting):
+                self.psql(["-c", "DROP TABLE IF EXISTS series, standard, dialect, csv, tsv, cp1251, jsonl, "
+                           "json1251", "-c", "CREATE TABLE csv (pair text, prefix text, kind text, series text)",
+                           "-c", "CREATE TABLE tsv (LIKE csv)", "-c", "CREATE TABLE cp1251 (LIKE csv)",
+                           "-c", "CREATE TABLE jsonl (doc jsonb)", "-c", "CREATE TABLE json1251 (LIKE jsonl)"])
+                for _ in range(2):
+                    # The standard form names no encoding: psql is told it, as the docs say.
+                    _, sql, _ = run(["-f", "sql", *args], HOSTILE_PAIR_INPUT)
+                    self.load_sql({**env, "PGCLIENTENCODING": "UTF8"}, sql, "series", "standard")
+                    _, sql, _ = run(["-f", "sql", "--dialect=postgresql", *args], HOSTILE_PAIR_INPUT)
+                    self.load_sql(env, sql, "series", "dialect")
+                    for table, (options, how) in copies.items():
+                        encoding = "windows-1251" if "windows-1251" in options else "utf-8"
+                        _, data, _ = run([*options, *args], hostile_pair_input(encoding))
+                        self.psql(["-c", f"TRUNCATE {table}"])
+                        self.load(env, ["-c", f"\\copy {table} FROM pstdin {how}"], data)
+                    for table in ("standard", "dialect", *copies):
+                        assert_rows(self, self.rows(table), expected, table)
                 # The empty prefix of 12 is an empty text in every form, never NULL.
-                if table != "tricky_json":
-                    nulls = self.psql(["-A", "-t", "-c", f"SELECT count(*) FROM {table} WHERE prefix IS NULL"])
-                    self.assertEqual(nulls.stdout, b"0\n")
+                self.assertEqual(self.select("SELECT 1 FROM dialect WHERE prefix IS NULL UNION ALL "
+                                             "SELECT 1 FROM csv WHERE prefix IS NULL"), [])
+                self.assert_nothing_ran()
 
-    def test_sql_into_a_win1251_database(self):
-        """--dialect=postgresql states its encoding: a WIN1251 database under LANG=C holds the
-        letters, where psql would take the standard form's UTF-8 as the database's WIN1251."""
-        self.psql(["-d", "postgres", "-c", "DROP DATABASE IF EXISTS plates1251",
-                   "-c", "CREATE DATABASE plates1251 TEMPLATE template0 ENCODING 'WIN1251' "
-                   "LC_COLLATE 'C' LC_CTYPE 'C'"])
-        args = ["--any-pair", "МО", "Ж\\", "'Я"]
-        _, sql, _ = run(["-f", "sql", "--dialect=postgresql", *args])
-        env = {**self.env, "LC_ALL": "C", "LANG": "C"}
-        p = subprocess.run([f"{self.bin}/psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-d", "plates1251"],
-                           input=sql, env=env, capture_output=True, check=False)
-        self.assertEqual((p.returncode, p.stderr), (0, b""))
-        out = self.psql(["-d", "plates1251", "-A", "-t", "-F", "\t", "-c", "SET client_encoding = 'UTF8'",
-                         "-c", "SELECT pair, prefix, kind, series FROM series ORDER BY 1, 3, 4"])
-        rows = [tuple(l.split("\t")) for l in out.stdout.decode().splitlines()]
-        self.assertEqual(rows, self.expected(args))
+    def test_hostile_catalogue_lines(self):
+        """--check-series writes each line back as its text, the lines that once ran as SQL among them."""
+        expected = check_rows([], HOSTILE_LINE_INPUT)
+        self.assertEqual(len(expected), len(cli_common.HOSTILE_LINES) + len(cli_common.REFUSED_LINES) + 1)
+        copies = (("csv", "(FORMAT csv, HEADER, ENCODING 'UTF8')"), ("tsv", "(HEADER, ENCODING 'UTF8')"),
+                  ("jsonl", "(FORMAT csv, QUOTE e'\\x01', DELIMITER e'\\x02', ENCODING 'UTF8')"))
+        for setting, env in self.settings():
+            with self.subTest(setting):
+                self.psql(["-c", "DROP TABLE IF EXISTS checked_series, standard, dialect, csv, tsv, jsonl",
+                           "-c", "CREATE TABLE csv (number int, series text, pair text, kind text, reason text)",
+                           "-c", "CREATE TABLE tsv (LIKE csv)", "-c", "CREATE TABLE jsonl (doc jsonb)"])
+                for _ in range(2):
+                    _, sql, _ = run(["--check-series", "-f", "sql"], HOSTILE_LINE_INPUT)
+                    self.load_sql({**env, "PGCLIENTENCODING": "UTF8"}, sql, "checked_series", "standard")
+                    _, sql, _ = run(["--check-series", "-f", "sql", "--dialect=postgresql"], HOSTILE_LINE_INPUT)
+                    self.load_sql(env, sql, "checked_series", "dialect")
+                    for table, how in copies:
+                        _, data, _ = run(["--check-series", "-f", table.removesuffix("l")], HOSTILE_LINE_INPUT)
+                        self.psql(["-c", f"TRUNCATE {table}"])
+                        self.load(env, ["-c", f"\\copy {table} FROM pstdin {how}"], data)
+                    for table in ("standard", "dialect", "csv", "tsv", "jsonl"):
+                        assert_rows(self, self.checked(table), expected, table)
+                self.assert_nothing_ran()
 
     def test_copy_from_program(self):
         # The server runs the program as its own user: a copy of it, and the file, where it reads them.
         program = os.path.join(self.work, "larviks-series")
-        shutil.copy(PROGRAM, program)
+        shutil.copy(cli_common.PROGRAM, program)
         pairs = os.path.join(self.work, "pairs.txt")
-        with open(pairs, "wb") as f:
-            f.write("МО\r\nMO\r\nЛА\r\n12\r\n".encode("cp1251") + b"\x1a")
         if self.as_server:
             os.chown(program, 65534, 65534)
-            os.chown(pairs, 65534, 65534)
-        self.psql(["-c", "CREATE TABLE IF NOT EXISTS loaded (pair text, prefix text, kind text, "
-                   "series text)", "-c", "TRUNCATE loaded"])
+        # The detail of an error names the program's exit status.
         copy = ("COPY loaded FROM PROGRAM '{} -f csv -e windows-1251 {}< {}' "
                 "(FORMAT csv, HEADER, ENCODING 'WIN1251')")
-        # Without the option the rejected lines fail the program, and COPY with it.
-        p = self.psql(["-c", copy.format(program, "", pairs)], check=False)
-        self.assertNotEqual(p.returncode, 0)
-        self.assertIn(b"exit code 1", p.stderr)
-        self.psql(["-c", copy.format(program, "--ignore-rejected ", pairs)])
-        self.assertEqual(self.rows("loaded"), self.expected(["МО", "ЛА"]))
-        # A UTF-8 file read as Windows-1251 gives no pair at all: COPY fails, option or not,
-        # and loads nothing.
-        with open(pairs, "wb") as f:
-            f.write("МО\r\nЛА\r\n".encode())
-        self.psql(["-c", "TRUNCATE loaded"])
-        p = self.psql(["-c", copy.format(program, "--ignore-rejected ", pairs)], check=False)
-        self.assertIn(b"exit code 1", p.stderr)
-        self.assertEqual(self.rows("loaded"), [])
-
+        verbose = ["-v", "VERBOSITY=default", "-c"]
+        # The server reads the program's output: the client's settings change nothing.
+        for setting, env in self.settings():
+            if not setting.endswith(f"standard_conforming_strings on, LC_ALL={SETTINGS[0][2]}"):
+                continue
+            with self.subTest(setting):
+                self.psql(["-c", "CREATE TABLE IF NOT EXISTS loaded (pair text, prefix text, kind text, "
+                           "series text)", "-c", "TRUNCATE loaded"])
+                with open(pairs, "wb") as f:
+                    f.write("МО\r\nMO\r\nЛА\r\n12\r\n".encode("cp1251") + b"\x1a")
+                if self.as_server:
+                    os.chown(pairs, 65534, 65534)
+                # Without the option the rejected lines fail the program, and COPY with it.
+                p = self.psql([*verbose, copy.format(program, "", pairs)], env=env, check=False)
+                self.assertNotEqual(p.returncode, 0)
+                self.assertIn(b"exit code 1", p.stderr)
+                self.psql(["-c", copy.format(program, "--ignore-rejected ", pairs)], env=env)
+                self.assertEqual(self.rows("loaded"), pair_rows(["МО", "ЛА"]))
+                # A file of no pair (a UTF-8 one read as Windows-1251, an empty one, one of
+                # blank lines): COPY fails, option or not, and loads nothing.
+                self.psql(["-c", "TRUNCATE loaded"])
+                for content in ("МО\r\nЛА\r\n".encode(), b"", b"\r\n  \r\n"):
+                    with open(pairs, "wb") as f:
+                        f.write(content)
+                    p = self.psql([*verbose, copy.format(program, "--ignore-rejected ", pairs)],
+                                  env=env, check=False)
+                    self.assertIn(b"exit code 1", p.stderr, content)
+                    self.assertEqual(self.rows("loaded"), [])
 
 if __name__ == "__main__":
-    PROGRAM = os.path.abspath(sys.argv[1])
+    cli_common.PROGRAM = os.path.abspath(sys.argv[1])
     unittest.main(argv=[sys.argv[0], *sys.argv[2:]], verbosity=2)

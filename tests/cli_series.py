@@ -5,7 +5,6 @@ errors and closed pipes.
 
     cli_series.py PATH-TO-LARVIKS-SERIES TEST-DATA-DIR VERSION [unittest arguments]
 """
-import codecs
 import csv
 import json
 import os
@@ -17,44 +16,26 @@ import sys
 import tempfile
 import unittest
 
+import cli_common
+from cli_common import cp1251, from_cp1251, run
+
 PROGRAM = ""
 DATA = ""
 HERE = os.path.abspath(__file__)
 
 
-def doc_examples(tool):
-    """The commands of docs/command-line.md's recipes into a database that run `tool`."""
-    with open(os.path.join(os.path.dirname(HERE), "..", "docs", "command-line.md"), encoding="utf-8") as f:
-        section = f.read().split("\n## Into a database\n")[1].split("\n## ")[0]
-    return [l.strip()[2:] for l in section.splitlines() if l.startswith("    $ ") and tool in l]
-
-
-def run(args, stdin=b"", **kwargs):
-    """Runs the program; gives (exit status, stdout, stderr) as bytes."""
-    if isinstance(stdin, str):
-        stdin = stdin.encode()
-    p = subprocess.run([PROGRAM, *args], input=stdin, capture_output=True, check=False, **kwargs)
-    return p.returncode, p.stdout, p.stderr
-
-
-# Python's cp1251 leaves 0x98 out; the program's codec keeps it as U+0098.
-codecs.register_error("larviks-0x98", lambda e: (
-    ("\x98" if isinstance(e, UnicodeDecodeError) else b"\x98") * (e.end - e.start), e.end))
-
-
-def cp1251(text):
-    return text.encode("cp1251", errors="larviks-0x98")
-
-
-def from_cp1251(data):
-    return data.decode("cp1251", errors="larviks-0x98")
-
-
 def final_states():
+    """The shared table's rows by column name; a row with more or fewer fields
+    than the header is refused, not read into the wrong columns."""
     with open(os.path.join(DATA, "final_states.tsv"), encoding="utf-8") as f:
         lines = [l.rstrip("\n") for l in f if l.strip() and not l.startswith("#")]
     header = lines[0].split("\t")
-    return [dict(zip(header, l.split("\t"))) for l in lines[1:]]
+    rows = [l.split("\t") for l in lines[1:]]
+    for fields in rows:
+        if len(fields) != len(header):
+            raise ValueError(f"final_states.tsv: {len(fields)} fields where the header has "
+                             f"{len(header)}: {fields}")
+    return [dict(zip(header, fields)) for fields in rows]
 
 
 def peak_rss_kib(args, stdin_path):
@@ -248,6 +229,15 @@ class BadInput(unittest.TestCase):
         ("Ctrl-Z and a line break ending the input", [], "МО\r\n\x1a\r\n", ["МО"], [], 0),
         ("Ctrl-Z alone with lines after it", [], "МО\n\x1a\nЛА\n", ["МО", "ЛА"],
          ["line 2: character 1 is the control character U+001A"], 1),
+        ("Ctrl-Z after the last pair and a line feed", [], "ЛА\nМО\x1a\n", ["ЛА", "МО"], [], 0),
+        ("Ctrl-Z after the last pair and a CR LF", [], "МО\x1a\r\n", ["МО"], [], 0),
+        ("what follows a Ctrl-Z on the last line", [], "МО\x1aЛА\n", ["МО"], [], 0),
+        ("Ctrl-Zs filling the last line", [], "МО\r\n\x1a\x1a\x1a", ["МО"], [], 0),
+        ("Ctrl-Z after a pair with lines after it", [], "МО\x1a\nЛА\n", ["ЛА"],
+         ["line 1: character 3 is the control character U+001A"], 1),
+        ("empty input", [], "", [], [], 1),
+        ("blank lines only", ["--ignore-rejected"], "\n \t\n\r\n", [], [], 1),
+        ("empty standard input as an argument", ["-"], "", [], [], 1),
         ("UTF-16", [], "МО\r\n".encode("utf-16"), [],
          ["line 1: a UTF-16 byte-order mark: the input is UTF-16, convert it first "
           "(iconv -f UTF-16 -t UTF-8)", "line 2: character 1 is the control character U+0000"], 1),
@@ -314,6 +304,8 @@ class BadInput(unittest.TestCase):
          b"\xef\xbb\xbf\xcc\xce\n\xcb\xc0\n", ["ЛА"],
          ["line 1: a UTF-8 byte-order mark: the input is UTF-8, leave out -e windows-1251"], 1),
         ("Windows-1251: Ctrl-Z", ["-e", "windows-1251"], b"\xcc\xce\r\n\x1a", ["МО"], [], 0),
+        ("Windows-1251: Ctrl-Z after the last pair", ["-e", "windows-1251"], b"\xcc\xce\x1a\r\n",
+         ["МО"], [], 0),
         ("Windows-1251: arguments in the locale's UTF-8", ["-e", "windows-1251", "МО"], "",
          ["МО"], [], 0),
     ]
@@ -324,9 +316,10 @@ class BadInput(unittest.TestCase):
                 code, out, err = run(["-f", "json", *args], stdin)
                 decode = from_cp1251 if "windows-1251" in args else bytes.decode
                 written = [json.loads(decode(l))["pair"] for l in out.splitlines()]
-                self.assertEqual(written, pairs)
-                if not pairs and messages:  # nothing accepted: said last
-                    messages = [*messages, "every line and argument was rejected: no series written"]
+                self.assertEqual((written, code), (pairs, status))
+                if not pairs:  # nothing accepted: said last
+                    messages = [*messages, "every line and argument was rejected: no series written"
+                                if messages else "standard input held no pair: no series written"]
                 self.assertEqual(err.decode().splitlines(),
                                  [f"larviks-series: {m}" for m in messages])
                 self.assertEqual(code, status)
@@ -348,7 +341,7 @@ class BadInput(unittest.TestCase):
         (["--no"], "ambiguous option '--no': --no-commas, --no-header"),
         (["--encoding=koi8-r"], "invalid encoding 'koi8-r': utf-8 or windows-1251"),
         (["--dialect=oracle"],
-         "invalid dialect 'oracle': standard, postgresql, sqlite, mysql or mariadb"),
+         "invalid dialect 'oracle': standard, postgresql, sqlite, mysql, mariadb or duckdb"),
         (["--rejected="], "--rejected needs a file name"),
         (["--all", "МО"], "--all takes no pairs"),
         # Control characters typed into an option are shown as codes, never sent to the terminal.
@@ -512,11 +505,13 @@ class Formats(unittest.TestCase):
                 self.assertEqual(run(["-f", "sql", "--dia", dialect, "МО"])[1].decode().split("\n")[0], first)
 
     def test_no_pair_no_commit(self):
-        """Every line rejected: the transaction is left open, so that nothing loads."""
-        code, sql, _ = run(["-f", "sql", "--ignore-rejected"], "MO\n")
-        self.assertEqual(code, 1)
-        self.assertTrue(sql.startswith(b"BEGIN;"))
-        self.assertNotIn(b"COMMIT", sql)
+        """Every line rejected, or none given: the transaction is left open, so that nothing loads."""
+        for stdin in ("MO\n", "", "\n\n"):
+            with self.subTest(stdin=stdin):
+                code, sql, _ = run(["-f", "sql", "--ignore-rejected"], stdin)
+                self.assertEqual(code, 1)
+                self.assertTrue(sql.startswith(b"BEGIN;"))
+                self.assertNotIn(b"COMMIT", sql)
         self.assertIn(b"COMMIT", run(["-f", "sql", "--ignore-rejected"], "MO\nМО\n")[1])
 
     def test_empty_csv_field_quoted(self):
@@ -596,42 +591,6 @@ class Completion(unittest.TestCase):
                 self.assertEqual((p.stdout.strip(), p.stderr), (expected, ""))
 
 
-class Manual(unittest.TestCase):
-    """The manual page's SQLite examples, run twice as a reader would run them."""
-
-    def run_twice(self, examples):
-        """Runs the commands twice in a scratch folder; gives the database after each round."""
-        env = {**os.environ, "PATH": os.path.dirname(PROGRAM) + os.pathsep + os.environ["PATH"]}
-        with tempfile.TemporaryDirectory() as work:
-            for _ in range(2):
-                for command in examples:
-                    p = subprocess.run(command, shell=True, cwd=work, env=env, capture_output=True,
-                                       check=False)
-                    self.assertEqual((p.returncode, p.stderr), (0, b""), command)
-                with sqlite3.connect(os.path.join(work, "plates.db")) as con:
-                    yield con
-
-    def test_docs_sqlite_examples(self):
-        examples = doc_examples("sqlite3")
-        self.assertGreaterEqual(len(examples), 2)
-        for con in self.run_twice(examples):
-            self.assertEqual(con.execute("SELECT count(*) FROM series").fetchone(), (1024 * 55,))
-
-    def test_sqlite_examples(self):
-        page = os.path.join(os.path.dirname(PROGRAM), "larviks-series.1")
-        if not os.path.exists(page):
-            self.skipTest("built without help2man")
-        rendered = subprocess.run(["man", "-l", page], capture_output=True, check=True,
-                                  env={**os.environ, "MANWIDTH": "250", "LC_ALL": "C.UTF-8"}).stdout
-        examples = [l.strip()[2:] for l in rendered.decode().splitlines()
-                    if l.strip().startswith("$ ") and "sqlite3" in l]
-        self.assertGreaterEqual(len(examples), 3)
-        for con in self.run_twice(examples):
-            for table in ("series", "csv"):
-                self.assertEqual(con.execute(f"SELECT count(*) FROM {table}").fetchone(),
-                                 (1024 * 55,))
-
-
 class Russian(unittest.TestCase):
     """Messages and help in Russian under a Russian locale, English otherwise."""
 
@@ -683,6 +642,26 @@ class Russian(unittest.TestCase):
         self.assertEqual(from_cp1251(err), "larviks-series: аргумент 2: символ 2 — латинская O "
                                            "вместо кириллической О\n")
         self.assertEqual(code, 1)
+
+
+    def test_rejected_file_in_one_encoding(self):
+        """--rejected writes every column in the encoding of -e, whatever the locale's: the
+        reason as the message gives it, a line as it was read, an argument converted."""
+        for encoding, charset in (("windows-1251", "UTF-8"), ("windows-1251", "CP1251"),
+                                  ("utf-8", "CP1251"), ("utf-8", "UTF-8")):
+            with self.subTest(encoding=encoding, locale=charset), tempfile.TemporaryDirectory() as work:
+                path = os.path.join(work, "rejected.tsv")
+                code, _, err = self.ru([f"--rejected={path}", "-e", encoding, "-", "Ж1".encode(charset)],
+                                       "МO\n".encode("cp1251" if encoding == "windows-1251" else "utf-8"),
+                                       charset=charset)
+                self.assertEqual(code, 1)
+                with open(path, "rb") as f:
+                    rows = [r.split("\t") for r in f.read().decode(encoding.replace("windows-", "cp")).splitlines()]
+                messages = [m.removeprefix("larviks-series: ").split(": ", 1)
+                            for m in err.decode(charset).splitlines()]
+                self.assertEqual([r[2] for r in rows[1:]], [m[1] for m in messages[:2]])
+                self.assertEqual([r[3] for r in rows[1:]], ["МO", "Ж1"])
+                self.assertIn("латинская O", rows[1][2])
 
 
 class Streams(unittest.TestCase):
@@ -758,4 +737,5 @@ class Program(unittest.TestCase):
 
 if __name__ == "__main__":
     PROGRAM, DATA, VERSION = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
+    cli_common.PROGRAM = PROGRAM
     unittest.main(argv=[sys.argv[0], *sys.argv[4:]], verbosity=2)

@@ -27,7 +27,7 @@ RUN, SLOW_RUN, ELSEWHERE, NOT_RUN, NOT_SHELL = "run", "slow", "elsewhere", "not 
 
 def from_manual_page(command):
     """The command is one of the manual page's examples, which cli_postgresql and
-    cli_series run twice."""
+    cli_embedded run twice."""
     with open(os.path.join(SOURCE, "cli/larviks-series.h2m"), encoding="utf-8") as f:
         page = f.read().replace("\\-", "-").replace("\\e", "\\")
     examples = [line[2:] for line in page.splitlines() if line.startswith("$ ")]
@@ -53,6 +53,14 @@ def section_run_by(test):
     return check
 
 
+def menu_block_in_installer_test(_command):
+    """tests/windows/installer.sh runs docs/windows.md's commands that remove wine's menu entry."""
+    with open(os.path.join(SOURCE, "tests/windows/installer.sh"), encoding="utf-8") as f:
+        script = f.read()
+    return ("docs/windows.md" in script and "rm -f ~" in script,
+            "installer.sh no longer runs the commands that remove wine's menu entry")
+
+
 RULES = [
     # The functions inside the databases, which need the extensions of the build loaded.
     ("docs/command-line.md", r"^sqlite3 catalogue\.db ", ELSEWHERE, "db_sqlite", section_run_by("db_sqlite.py")),
@@ -65,6 +73,8 @@ RULES = [
     (r".*", r"\bpsql\b", ELSEWHERE, "cli_postgresql", from_manual_page),
     # cli_mariadb runs every command of docs/command-line.md that names mariadb, twice.
     ("docs/command-line.md", r"\bmariadb\b", ELSEWHERE, "cli_mariadb", None),
+    # Debian has no duckdb: cli_embedded runs the command with a duckdb of its own, twice.
+    ("docs/command-line.md", r"\| duckdb ", ELSEWHERE, "cli_embedded", None),
     (r".*", r"^(larviks-series|printf|sqlite3) ", RUN, ""),
     ("README.md", r"^cmake --preset cli && ", SLOW_RUN, "a build of its own"),
     ("README.md", r"^cmake --install build/cli ", SLOW_RUN, "after the cli build"),
@@ -74,7 +84,9 @@ RULES = [
     (r".*", r"^cmake --preset windows( && cmake --build --preset windows)?$", SLOW_RUN, "a build of its own"),
     (r".*", r"^(cmake --build|ctest) --preset windows$", SLOW_RUN, "after the windows configure"),
     (r".*", r"^scripts/try-windows\b", NOT_RUN,
-     "starts a window under wine; the tests' prefix gets its font mapping (win/wine-fonts.reg)"),
+     "starts a window under wine; the Windows tests start the same programs in a fresh prefix"),
+    ("docs/windows.md", r"^rm -f ~/\.local/share/applications/wine/", ELSEWHERE, "windows_installer",
+     menu_block_in_installer_test),
     ("docs/windows.md", r"^cmake --preset windows -DLARVIKS_SIGN_CERT=", NOT_RUN,
      "a publisher's files; windows_signing configures it with a throw-away certificate"),
     ("README.md", r"^cmake --preset default -DLARVIKS_SITE_NAME=", RUN, ""),

@@ -209,6 +209,36 @@ TEST_CASE(fixedOutputs) {
   CHECK_EQ(sql[58], "ON CONFLICT DO NOTHING;");
 }
 
+// A backslash in each dialect's form, which every reader of the dialect takes as one
+// whatever its settings: the first row of the pair М\ or \' (whose prefix is empty).
+TEST_CASE(sqlBackslashes) {
+  struct TCase {
+    TSqlDialect Dialect;
+    const char *Pair, *Row;
+  };
+  const TCase cases[] = {
+      {TSqlDialect::Standard, "М\\",
+       R"(('М' || substr('\\', 1, 1),'М' || substr('\\', 1, 1),'state','М' || substr('\\', 1, 1) || 'А'),)"},
+      {TSqlDialect::Standard, "\\'", R"((substr('\\', 1, 1) || '''','','state','А'),)"},
+      {TSqlDialect::PostgreSql, "М\\", R"((E'М\\',E'М\\','state',E'М\\А'),)"},
+      {TSqlDialect::PostgreSql, "\\'", R"((E'\\''','','state','А'),)"},
+      {TSqlDialect::Sqlite, "\\'", R"(('\''','','state','А'),)"},
+      {TSqlDialect::MySql, "М\\",
+       "(_utf8mb4 X'D09C5C',_utf8mb4 X'D09C5C','state',_utf8mb4 X'D09C5CD090'),"},
+  };
+  for (const TCase& c : cases) {
+    const check::TRow row(c.Pair);
+    TLayout layout;
+    layout.Dialect = c.Dialect;
+    const std::string sql = Write(TRun(TFormat::Sql, TEncoding::Utf8, {}, layout), {W(c.Pair)});
+    const std::size_t values = sql.find("VALUES\n");
+    CHECK(values != std::string::npos);
+    if (values == std::string::npos) continue;
+    const std::size_t start = values + 7;
+    CHECK_EQ(sql.substr(start, sql.find('\n', start) - start), c.Row);
+  }
+}
+
 // The text lines and the list's lines are the core's lists, for every pair.
 TEST_CASE(theCoresLists) {
   for (const TEncoding encoding : {TEncoding::Utf8, TEncoding::Windows1251}) {

@@ -1,6 +1,9 @@
 // The update cycle over the in-memory window: the shared final states, the
 // write-back's nesting, short texts, toggles, and what every pair leaves.
+#include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/Series.h"
 #include "tests/support/Check.h"
@@ -23,8 +26,8 @@ TEST_CASE(finalStates) {
   for (const TFinalStateRow& r : ReadFinalStates()) {
     const check::TRow row(r.Name);
     TMemoryForm form;
-    form.CheckBox1 = r.Lowercase;
-    form.CheckBox2 = r.NoCommas;
+    form.CheckBox1 = r.Options.Lowercase;
+    form.CheckBox2 = r.Options.NoCommas;
     TypePair(form, W(r.Typed));
     CHECK_EQ(form.Edit1, W(r.Edit1));
     CHECK(form.Edit2.starts_with(W(r.Edit2Start)) && form.Edit2.ends_with(W(r.Edit2End)));
@@ -32,6 +35,65 @@ TEST_CASE(finalStates) {
     CHECK(form.Edit3.starts_with(W(r.Edit3Start)) && form.Edit3.ends_with(W(r.Edit3End)));
     CHECK_EQ(form.Edit3.size(), std::size_t(r.Edit3Length));
     CHECK(form.DeepestCycle() <= 2);
+  }
+}
+
+// The table is read by its columns' names, in any order, and a row that has
+// lost or gained a field is refused rather than read into the wrong columns.
+TEST_CASE(finalStateTableByColumnName) {
+  const auto line = [](const std::vector<std::string>& fields) {
+    std::string text;
+    for (const std::string& field : fields) text += (text.empty() ? "" : "\t") + field;
+    return text + "\n";
+  };
+  // The options first, then the rest in another order than the shared table's.
+  std::vector<std::string> header, row(std::size(OptionColumns), "1"), boxes;
+  for (const TOptionColumn& option : OptionColumns) {
+    header.emplace_back(option.Column);
+    boxes.emplace_back(option.CheckBox);
+  }
+  header.insert(header.end(), {"edit3_length", "name", "typed", "edit1", "edit2_start", "edit2_end",
+                               "edit2_length", "edit3_start", "edit3_end"});
+  row.insert(row.end(), {"0", "МО", "мо", "мо", "моа", "моя", "111", "", ""});
+  std::istringstream good("# a comment\n" + line(header) + line(row));
+  const std::vector<TFinalStateRow> rows = ReadFinalStates(good, "good");
+  CHECK_EQ(rows.size(), std::size_t(1));
+  CHECK_EQ(rows[0].Name, "МО");
+  CHECK_EQ(rows[0].Edit1, "мо");
+  for (const TOptionColumn& option : OptionColumns) CHECK(rows[0].Options.*option.Option);
+  CHECK(rows[0].Ticked == boxes);
+  CHECK_EQ(rows[0].Edit2Length, 111);
+  CHECK_EQ(rows[0].Edit3Start, "");
+
+  const auto with = [&row](std::size_t at, const char* field) {
+    std::vector<std::string> changed = row;
+    changed[at] = field;
+    return changed;
+  };
+  std::vector<std::string> shorter = row, longer = row;
+  shorter.pop_back();
+  longer.emplace_back();
+  const struct {
+    const char* Name;
+    std::string Table;
+  } bad[] = {
+      {"a field missing", line(header) + line(shorter)},
+      {"a field more", line(header) + line(longer)},
+      {"a column missing", "name\ttyped\nМО\tмо\n"},
+      {"an option neither 0 nor 1", line(header) + line(with(0, "yes"))},
+      {"a length not a number", line(header) + line(with(header.size() - 3, "many"))},
+      {"no rows", line(header)},
+  };
+  for (const auto& [name, table] : bad) {
+    const check::TRow check(name);
+    std::istringstream in(table);
+    bool refused = false;
+    try {
+      ReadFinalStates(in, name);
+    } catch (const std::runtime_error&) {
+      refused = true;
+    }
+    CHECK(refused);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStyleOption>
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "gui/Style.h"
 #include "tests/support/FinalStates.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/Layout.h"
 #include "tests/support/TestText.h"
 
 namespace {
@@ -93,6 +95,8 @@ class TestForm1 : public QObject {
   void standardTextsInRussian();
   void charactersOutsideTheCodePage();
   void togglesRunTheCycle();
+  void everyCheckBoxRunsTheCycle();
+  void layoutBindingsConnect();
   void outputBoxesTriggerNothing();
   void tabOrderAndSelection();
   void screenReadersReadNamesAndRoles();
@@ -181,14 +185,18 @@ void TestForm1::startsEmptyCentredAndFixed() {
   QVERIFY(frame.size() != Form1->size());
   const QRect screen = Form1->screen()->geometry();
   const QRect room = Form1->screen()->availableGeometry();
-  QCOMPARE(Form1->height(), 252);
-  if (932 + frame.width() - Form1->width() <= room.width()) {
-    QCOMPARE(Form1->size(), QSize(932, 252));
+  const TLayout layout = FormLayout("TForm1");
+  const QSize designed = layout.Size;
+  QCOMPARE(Form1->height(), designed.height());
+  if (designed.width() + frame.width() - Form1->width() <= room.width()) {
+    QCOMPARE(Form1->size(), designed);
   } else {
-    QVERIFY(Form1->width() < 932);
+    QVERIFY(Form1->width() < designed.width());
     QVERIFY(frame.width() <= room.width());
-    QCOMPARE(Form1->Button3->size(), QSize(143, 25));
-    QCOMPARE(Form1->Button3->x() - Form1->Button2->x(), 740 - 592);
+    const QRect button2 = layout.Control(U("Button2")).Place;
+    const QRect button3 = layout.Control(U("Button3")).Place;
+    QCOMPARE(Form1->Button3->size(), button3.size());
+    QCOMPARE(Form1->Button3->x() - Form1->Button2->x(), button3.x() - button2.x());
     QCOMPARE(Form1->Edit2->width(), Form1->Edit3->width());
     for (QWidget* control : Form1->findChildren<QWidget*>()) {
       if (control->isWindow() || !control->isVisible() || control->parentWidget()->isWindow())
@@ -221,7 +229,7 @@ void TestForm1::startsEmptyCentredAndFixed() {
   for (QLineEdit* box : {Form1->Edit1, Form1->Edit2, Form1->Edit3}) QVERIFY(box->text().isEmpty());
 }
 
-// Every caption, measured in the font actually used, fits inside its control.
+// Every caption of every control, measured in the font actually used, fits inside it.
 void TestForm1::captionsFitTheirControls() {
   const QStringList families = {U("Liberation Sans"), U("Liberation Serif")};
   for (QWidget* w : Form1->findChildren<QWidget*>()) {
@@ -239,18 +247,19 @@ void TestForm1::captionsFitTheirControls() {
     return ok;
   };
   QVERIFY(fits(Form1->Label1, Form1->Label1->text(), Form1->Label1->contentsRect()));
-  for (QPushButton* b : {Form1->Button2, Form1->Button3}) {
+  for (QPushButton* b : Form1->findChildren<QPushButton*>()) {
     QStyleOptionButton o;
     o.initFrom(b);
     QVERIFY(fits(b, WithoutMnemonic(b->text()),
                  b->style()->subElementRect(QStyle::SE_PushButtonContents, &o, b)));
   }
-  for (QCheckBox* c : {Form1->CheckBox1, Form1->CheckBox2}) {
+  for (QCheckBox* c : Form1->findChildren<QCheckBox*>()) {
     QStyleOptionButton o;
     o.initFrom(c);
     QVERIFY(fits(c, c->text(), c->style()->subElementRect(QStyle::SE_CheckBoxContents, &o, c)));
   }
-  for (QGroupBox* g : {Form1->GroupBox2, Form1->GroupBox3}) {
+  for (QGroupBox* g : Form1->findChildren<QGroupBox*>()) {
+    if (g->title().isEmpty()) continue;
     QStyleOptionGroupBox o;
     o.initFrom(g);
     o.text = g->title();
@@ -322,36 +331,94 @@ void TestForm1::typingGoesOnAfterTheRewrite() {
 }
 
 void TestForm1::finalStatesThroughKeys_data() {
-  QTest::addColumn<QString>("typed");
-  QTest::addColumn<bool>("lowercase");
-  QTest::addColumn<bool>("noCommas");
-  QTest::addColumn<QString>("edit1");
-  QTest::addColumn<int>("edit2Length");
-  QTest::addColumn<int>("edit3Length");
-  for (const TFinalState& row : FinalStates())
-    QTest::newRow(qPrintable(row.Name)) << row.Typed << row.Lowercase << row.NoCommas << row.Edit1
-                                        << row.Edit2Length << row.Edit3Length;
+  QTest::addColumn<TFinalState>("row");
+  for (const TFinalState& row : FinalStates()) QTest::newRow(qPrintable(row.Name)) << row;
 }
 
 void TestForm1::finalStatesThroughKeys() {
-  QFETCH(QString, typed);
-  QFETCH(bool, lowercase);
-  QFETCH(bool, noCommas);
-  QFETCH(QString, edit1);
-  QFETCH(int, edit2Length);
-  QFETCH(int, edit3Length);
-  if (lowercase) QTest::mouseClick(Form1->CheckBox1, Qt::LeftButton);
-  if (noCommas) QTest::mouseClick(Form1->CheckBox2, Qt::LeftButton);
+  QFETCH(TFinalState, row);
+  for (const QString& name : row.Ticked) {
+    auto* option = Form1->findChild<QCheckBox*>(name);
+    QVERIFY2(option, qPrintable(name));
+    QTest::mouseClick(option, Qt::LeftButton);
+  }
   QSignalSpy changes(Form1->Edit1, &QLineEdit::textChanged);
-  Type(Form1->Edit1, typed);
-  QCOMPARE(Form1->Edit1->text(), edit1);
-  const TSeriesOptions o{lowercase, noCommas};
-  QCOMPARE(Form1->Edit2->text(), StateList(edit1, o));
-  QCOMPARE(Form1->Edit3->text(), PrivateList(edit1, o));
-  QCOMPARE(int(Form1->Edit2->text().size()), edit2Length);
-  QCOMPARE(int(Form1->Edit3->text().size()), edit3Length);
+  Type(Form1->Edit1, row.Typed);
+  QCOMPARE(Form1->Edit1->text(), row.Edit1);
+  QCOMPARE(Form1->Edit2->text(), StateList(row.Edit1, row.Options));
+  QCOMPARE(Form1->Edit3->text(), PrivateList(row.Edit1, row.Options));
+  QVERIFY(Form1->Edit2->text().startsWith(row.Edit2Start));
+  QVERIFY(Form1->Edit2->text().endsWith(row.Edit2End));
+  QCOMPARE(int(Form1->Edit2->text().size()), row.Edit2Length);
+  QVERIFY(Form1->Edit3->text().startsWith(row.Edit3Start));
+  QVERIFY(Form1->Edit3->text().endsWith(row.Edit3End));
+  QCOMPARE(int(Form1->Edit3->text().size()), row.Edit3Length);
   // Two keystrokes, and one more change only where the write-back changed the pair.
-  QCOMPARE(changes.count(), edit1 == typed ? 2 : 3);
+  QCOMPARE(changes.count(), row.Edit1 == row.Typed ? 2 : 3);
+}
+
+// Each check box, clicked on and off again while the box holds a pair, runs the
+// cycle: the text typed into the lists is replaced by the lists of the options
+// the boxes show. Every check box of the window, so that one added to the layout
+// without its binding, or bound to the wrong option, is found here.
+void TestForm1::everyCheckBoxRunsTheCycle() {
+  QList<QCheckBox*> options;
+  for (const TOptionColumn& column : OptionColumns)
+    options << Form1->findChild<QCheckBox*>(column.CheckBox);
+  const QList<QCheckBox*> all = Form1->findChildren<QCheckBox*>();
+  QCOMPARE(QSet<QCheckBox*>(options.begin(), options.end()),
+           QSet<QCheckBox*>(all.begin(), all.end()));
+  Type(Form1->Edit1, U("мо"));
+  for (QCheckBox* option : all) {
+    for (const bool on : {true, false}) {
+      for (QLineEdit* list : {Form1->Edit2, Form1->Edit3}) list->setText(U("набрано"));
+      QTest::mouseClick(option, Qt::LeftButton);
+      QCOMPARE(option->isChecked(), on);
+      TSeriesOptions shown;
+      for (qsizetype i = 0; i < options.size(); ++i)
+        shown.*OptionColumns[i].Option = options[i]->isChecked();
+      const QString where = option->objectName() + (on ? U(" on") : U(" off"));
+      QVERIFY2(Form1->Edit2->text() == StateList(Form1->Edit1->text(), shown), qPrintable(where));
+      QVERIFY2(Form1->Edit3->text() == PrivateList(Form1->Edit1->text(), shown), qPrintable(where));
+    }
+  }
+}
+
+// Every event binding of both layouts names a signal and a slot that exist, and
+// building the forms connects each: uic binds them by name, which the compiler
+// does not check, and a wrong name is only a warning at run time.
+void TestForm1::layoutBindingsConnect() {
+  static QStringList warnings;
+  warnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& message) { warnings << message; });
+  const std::unique_ptr<QWidget> forms[] = {std::make_unique<TForm1>(), std::make_unique<TForm2>()};
+  qInstallMessageHandler(previous);
+  QCOMPARE(warnings, QStringList());
+  for (const auto& form : forms) {
+    const TLayout layout = FormLayout(form->metaObject()->className());
+    QVERIFY(!layout.Bindings.isEmpty());
+    for (const TLayoutBinding& b : layout.Bindings) {
+      const QString what =
+          layout.Class + U(": ") + b.Sender + U(".") + b.Signal + U(" to ") + b.Slot;
+      const auto object = [&form, &layout](const QString& name) -> QObject* {
+        return name == layout.Form ? form.get() : form->findChild<QObject*>(name);
+      };
+      QObject* sender = object(b.Sender);
+      QObject* receiver = object(b.Receiver);
+      QVERIFY2(sender && receiver, qPrintable(what));
+      const QByteArray signal = QMetaObject::normalizedSignature(qPrintable(b.Signal));
+      const QByteArray slot = QMetaObject::normalizedSignature(qPrintable(b.Slot));
+      const int signalIndex = sender->metaObject()->indexOfSignal(signal);
+      const int slotIndex = receiver->metaObject()->indexOfSlot(slot);
+      QVERIFY2(signalIndex >= 0 && slotIndex >= 0, qPrintable(what));
+      QVERIFY2(QMetaObject::checkConnectArgs(signal, slot), qPrintable(what));
+      // Taken apart only where it was made.
+      QVERIFY2(QObject::disconnect(sender, sender->metaObject()->method(signalIndex), receiver,
+                                   receiver->metaObject()->method(slotIndex)),
+               qPrintable(what));
+    }
+  }
 }
 
 void TestForm1::pasteKeepsWhatFits_data() {
@@ -508,17 +575,23 @@ void TestForm1::outputBoxesTriggerNothing() {
   QCOMPARE(Form1->Edit2->text(), StateList(U("МО"), {false, true}));
 }
 
+// Tab goes round the layout's tab order from Edit1 and back to it, Shift+Tab the
+// other way: every control that takes the focus is there, in its place.
 void TestForm1::tabOrderAndSelection() {
   Type(Form1->Edit1, U("МО"));
-  const QList<QWidget*> forward = {Form1->Edit2, Form1->Button2,   Form1->Button3, Form1->CheckBox1,
-                                   Form1->Edit3, Form1->CheckBox2, Form1->Edit1};
-  for (QWidget* next : forward) {
+  const QStringList order = FormLayout("TForm1").TabOrder;
+  QCOMPARE(order.value(0), U("Edit1"));
+  QCOMPARE(order.value(1), U("Edit2"));
+  const auto focused = [] {
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+  };
+  for (qsizetype i = 1; i <= order.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), next);
+    QCOMPARE(focused(), order[i % order.size()]);
   }
-  for (auto it = forward.rbegin() + 1; it != forward.rend(); ++it) {
+  for (qsizetype i = order.size() - 1; i >= 1; --i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), *it);
+    QCOMPARE(focused(), order[i]);
   }
   QCOMPARE(QApplication::focusWidget(), Form1->Edit2);  // entered from the keyboard
   QCOMPARE(Form1->Edit2->selectedText(), Form1->Edit2->text());

@@ -17,6 +17,7 @@
 #include "gui/RxLabel.h"
 #include "resources/AboutSettings.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/Layout.h"
 
 // Calls `seen` at the first paint event of the object it filters.
 class FirstPaint : public QObject {
@@ -361,17 +362,15 @@ void TestForm2::firstShownAsIfBuiltAtOnce() {
   QCOMPARE(lazy->grab().toImage(), eager->grab().toImage());
 }
 
-// Labels keep the left edges of the layout and take the width of their text.
+// Every control stands where the layout puts it, and labels take the width of their text.
 void TestForm2::labelsFitTheirCaptions() {
   Form1->Button2->click();
-  struct Edge {
-    QWidget* label;
-    int left;
-  };
-  const Edge edges[] = {{Form2->Label1, 95},   {Form2->Label2, 34},    {Form2->Label6, 16},
-                        {Form2->RxLabel1, 82}, {Form2->RxLabel4, 198}, {Form2->RxLabel6, 253},
-                        {Form2->RxLabel7, 58}};
-  for (const Edge& e : edges) QCOMPARE(e.label->x(), e.left);
+  for (const TLayoutControl& control : FormLayout("TForm2").Controls) {
+    QWidget* w = Form2->findChild<QWidget*>(control.Name);
+    QVERIFY2(w, qPrintable(control.Name));
+    QCOMPARE(w->x(), control.Place.x());
+    QCOMPARE(w->y(), control.Place.y());
+  }
   for (TRxLabel* rx : Form2->findChildren<TRxLabel*>()) {
     const QFontMetrics m(rx->font());
     QCOMPARE(rx->width(), m.horizontalAdvance(rx->text()) + 1);
@@ -429,17 +428,18 @@ void TestForm2::rxLabelDrawsShadowAndKeepsArrow() {
   }
 }
 
-// After the window's own Close button, Tab reaches the links in reading order; Enter
-// or Space on one opens its address, and a focused link shows its focus.
+// After the window's own Close button, Tab reaches the links in the layout's order
+// and comes back to the button; Enter or Space on a link opens its address, and a
+// focused link shows its focus.
 void TestForm2::linksByKeyboard() {
   Form1->Button2->click();
   QVERIFY(Activate(Form2));
   Form2->Button1->setFocus();
-  const QList<QWidget*> order = {Form2->RxLabel7, Form2->RxLabel4, Form2->RxLabel6, Form2->RxLabel1,
-                                 Form2->Button1};
-  for (QWidget* next : order) {
+  const QStringList order = FormLayout("TForm2").TabOrder;
+  QCOMPARE(order.value(0), U("Button1"));
+  for (qsizetype i = 1; i <= order.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), next);
+    QCOMPARE(QApplication::focusWidget()->objectName(), order[i % order.size()]);
   }
   QTest::keyClick(Form2->Button1, Qt::Key_Tab);
   auto* site = qobject_cast<TRxLabel*>(QApplication::focusWidget());

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "win/Controls.h"
 #include "win/Text.h"
 
 namespace {
@@ -33,7 +32,6 @@ TApplication::TApplication(HINSTANCE instance) : Instance_(instance) {
   // The themed controls of the manifest's common controls 6.
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  RegisterControlClasses(instance);
 
   const HICON icon = LoadIconW(instance, L"MAINICON");
   WNDCLASSEXW wc{};

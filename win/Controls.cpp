@@ -1,6 +1,7 @@
 #include "win/Controls.h"
 
 #include <string>
+#include <string_view>
 
 #include "win/Colours.h"
 #include "win/Dpi.h"
@@ -51,8 +52,6 @@ bool CommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRES
 
 // Text with enough contrast to be read: 4.5:1, WCAG's for small text.
 constexpr double ReadableContrast = 4.5;
-// A shadow that is seen as one, not as a smear of the text.
-constexpr double ShadowContrast = 3;
 
 struct TRxColours {
   COLORREF Text, Shadow;
@@ -60,18 +59,19 @@ struct TRxColours {
 };
 
 // The layout's colour (a link's blue) and the highlight's shadow in the normal
-// scheme; in high contrast the system's: a link in the hot-track colour where
-// that can be read, the shadow only where it stands out from face and text.
+// scheme; in high contrast the system's text, or for a link the hot-track
+// colour where that can be read, and no shadow: whatever its colour, a shadow
+// fills in the small letters of the bold links.
 TRxColours RxColours(int colour) {
-  const COLORREF face = GetSysColor(COLOR_BTNFACE), shadow = GetSysColor(COLOR_BTNHIGHLIGHT);
+  const COLORREF shadow = GetSysColor(COLOR_BTNHIGHLIGHT);
   if (!HighContrast())
     return {colour >= 0 ? static_cast<COLORREF>(colour) : GetSysColor(COLOR_WINDOWTEXT), shadow,
             true};
   COLORREF text = GetSysColor(COLOR_BTNTEXT);
-  if (colour >= 0 && Contrast(GetSysColor(COLOR_HOTLIGHT), face) >= ReadableContrast)
+  if (colour >= 0 &&
+      Contrast(GetSysColor(COLOR_HOTLIGHT), GetSysColor(COLOR_BTNFACE)) >= ReadableContrast)
     text = GetSysColor(COLOR_HOTLIGHT);
-  return {text, shadow,
-          Contrast(shadow, face) >= ShadowContrast && Contrast(shadow, text) >= ShadowContrast};
+  return {text, shadow, false};
 }
 
 // The caption twice: its shadow one pixel up and to the left, then in its own
@@ -191,63 +191,47 @@ LRESULT CALLBACK ImageProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   }
 }
 
-struct TKindClass {
-  const wchar_t* Class;
-  DWORD Style;
-  DWORD ExStyle;
-};
-
-// Every control that takes the focus is a group of its own, so that the arrow
-// keys never move the focus, and a tab stop.
-TKindClass ClassOf(TControlKind kind) {
-  constexpr DWORD focusable = WS_TABSTOP | WS_GROUP;
+// The program's own classes, each registered at its first control: the main
+// window has none of them, so start-up does not pay for them.
+void RegisterOwnClass(TControlKind kind, const wchar_t* name, HINSTANCE instance) {
+  WNDPROC proc = nullptr;
   switch (kind) {
-    case TControlKind::GroupBox:
-      return {L"BUTTON", BS_GROUPBOX, 0};
-    case TControlKind::Label:
-      return {L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
-    case TControlKind::Edit:
-      return {L"EDIT", ES_LEFT | ES_AUTOHSCROLL | focusable, WS_EX_CLIENTEDGE};
-    case TControlKind::Button:
-      return {L"BUTTON", BS_PUSHBUTTON | focusable, 0};
-    case TControlKind::CheckBox:
-      return {L"BUTTON", BS_AUTOCHECKBOX | focusable, 0};
     case TControlKind::RxLabel:
-      return {L"TRxLabel", 0, 0};
+      proc = RxLabelProc;
+      break;
     case TControlKind::Panel:
-      return {L"TPanel", WS_CLIPCHILDREN, 0};
+      proc = PanelProc;
+      break;
     case TControlKind::Image:
-      return {L"TImage", 0, 0};
+      proc = ImageProc;
+      break;
+    default:
+      return;
   }
-  return {L"STATIC", 0, 0};
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  if (GetClassInfoExW(instance, name, &wc)) return;
+  wc.lpfnWndProc = proc;
+  wc.cbWndExtra = 2 * sizeof(LONG_PTR);
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.lpszClassName = name;
+  RegisterClassExW(&wc);
 }
 
 }  // namespace
 
-void RegisterControlClasses(HINSTANCE instance) {
-  const struct {
-    const wchar_t* Name;
-    WNDPROC Proc;
-  } classes[] = {{L"TRxLabel", RxLabelProc}, {L"TPanel", PanelProc}, {L"TImage", ImageProc}};
-  for (const auto& c : classes) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = c.Proc;
-    wc.cbWndExtra = 2 * sizeof(LONG_PTR);
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = c.Name;
-    RegisterClassExW(&wc);
-  }
-}
-
-HWND CreateControl(const TControlLayout& layout, HWND parent, int id, HINSTANCE instance) {
-  const TKindClass kind = ClassOf(layout.Kind);
+HWND CreateControl(const TControlLayout& layout, HWND parent, int id, const RECT& place, HFONT font,
+                   HINSTANCE instance) {
+  RegisterOwnClass(layout.Kind, layout.Class, instance);
   HWND control =
-      CreateWindowExW(kind.ExStyle, kind.Class, layout.Text, WS_CHILD | WS_VISIBLE | kind.Style, 0,
-                      0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
+      CreateWindowExW(layout.ExStyle, layout.Class, layout.Text, layout.Style, place.left,
+                      place.top, place.right - place.left, place.bottom - place.top, parent,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
                       const_cast<TControlLayout*>(&layout));
-  if (control && layout.Kind == TControlKind::Edit && layout.MaxLength > 0)
+  if (!control) return nullptr;
+  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (layout.Kind == TControlKind::Edit && layout.MaxLength > 0)
     SendMessageW(control, EM_SETLIMITTEXT, static_cast<WPARAM>(layout.MaxLength), 0);
   return control;
 }
@@ -256,17 +240,13 @@ bool FitsText(TControlKind kind) {
   return kind == TControlKind::Label || kind == TControlKind::RxLabel;
 }
 
-SIZE TextSize(HWND control, TControlKind kind) {
-  const std::wstring text = WindowText(control);
-  HDC dc = GetDC(control);
-  const HGDIOBJ old =
-      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+SIZE TextSize(HDC dc, HFONT font, std::wstring_view text, TControlKind kind) {
+  const HGDIOBJ old = SelectObject(dc, font);
   SIZE size{0, 0};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
   TEXTMETRICW metrics;
   if (GetTextMetricsW(dc, &metrics)) size.cy = metrics.tmHeight;
   SelectObject(dc, old);
-  ReleaseDC(control, dc);
   if (kind == TControlKind::RxLabel) {
     size.cx += ShadowSize;
     size.cy += ShadowSize;

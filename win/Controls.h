@@ -6,14 +6,16 @@
 
 #include <windows.h>
 
+#include <string_view>
+
 #include "win/Layout.h"
 
-void RegisterControlClasses(HINSTANCE instance);
+// A control as its layout describes it, made at its place with its font. `id`
+// comes back with its notifications; a TRxLabel sends STN_CLICKED for a click.
+HWND CreateControl(const TControlLayout& layout, HWND parent, int id, const RECT& place, HFONT font,
+                   HINSTANCE instance);
 
-// A control as its layout describes it, not yet placed. `id` comes back with
-// its notifications; a TRxLabel sends STN_CLICKED for a click.
-HWND CreateControl(const TControlLayout& layout, HWND parent, int id, HINSTANCE instance);
-
-// Labels size themselves to their text in their font, keeping their left edge.
+// Labels size themselves to their text in their font, keeping their left edge;
+// measured on any device context of the screen.
 bool FitsText(TControlKind kind);
-SIZE TextSize(HWND control, TControlKind kind);
+SIZE TextSize(HDC dc, HFONT font, std::wstring_view text, TControlKind kind);

@@ -4,6 +4,7 @@
 #include "win/Controls.h"
 #include "win/Dpi.h"
 #include "win/Text.h"
+#include "win/WineFonts.h"
 
 #include <algorithm>
 
@@ -13,12 +14,16 @@ namespace {
 // IDCANCEL for Escape), so that neither reaches a control's handler.
 constexpr int FirstId = 100;
 
-HFONT MakeFont(const TFontLayout& font, UINT dpi) {
-  // Russian character set: the texts are Russian whatever the system's locale.
-  return CreateFontW(-MulDiv(font.Points, static_cast<int>(dpi), 72), 0, 0, 0,
-                     font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, RUSSIAN_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                     DEFAULT_PITCH | FF_DONTCARE, font.Family);
+// Russian character set: the texts are Russian whatever the system's locale.
+std::vector<HFONT> MakeFonts(std::span<const TFontLayout> layout, UINT dpi) {
+  std::vector<HFONT> fonts;
+  fonts.reserve(layout.size());
+  for (const TFontLayout& font : layout)
+    fonts.push_back(CreateFontW(
+        -MulDiv(font.Points, static_cast<int>(dpi), 72), 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL,
+        FALSE, FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+        DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, DrawnFamily(font.Family)));
+  return fonts;
 }
 
 using TSetWindowTheme = HRESULT WINAPI(HWND, LPCWSTR, LPCWSTR);
@@ -32,11 +37,11 @@ TSetWindowTheme* SetWindowThemeFunction() {
   return set;
 }
 
-RECT WorkArea(HMONITOR monitor) {
+MONITORINFO MonitorInfo(HMONITOR monitor) {
   MONITORINFO info{};
   info.cbSize = sizeof info;
   GetMonitorInfoW(monitor, &info);
-  return info.rcWork;
+  return info;
 }
 
 // `outer` moved as little as it takes to lie inside `work`, its top-left
@@ -68,7 +73,9 @@ void TForm::Create(const TFormLayout& layout, const wchar_t* className, DWORD st
   if (!GetClassInfoExW(instance, className, &wc)) {
     wc.lpfnWndProc = Proc;
     wc.hInstance = instance;
-    wc.hIcon = icon;
+    // The one picture for both sizes: Windows would otherwise load a small
+    // copy of it from the resources, which holds no other size.
+    wc.hIcon = wc.hIconSm = icon;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     wc.lpszClassName = className;
@@ -76,30 +83,26 @@ void TForm::Create(const TFormLayout& layout, const wchar_t* className, DWORD st
   }
 
   Dpi_ = SystemDpi();
-  const HMONITOR primary = MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
-  const RECT work = WorkArea(primary);
-  SIZE outer = Fit(work, style, exStyle);
+  const MONITORINFO primary = MonitorInfo(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY));
+  SIZE outer = Fit(primary.rcWork, style, exStyle);
   POINT at{Scaled(place.x, Dpi_), Scaled(place.y, Dpi_)};
   if (centred) {
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(primary, &monitor);
-    const RECT& screen = monitor.rcMonitor;
+    const RECT& screen = primary.rcMonitor;
     at = {screen.left + (screen.right - screen.left - outer.cx) / 2,
           screen.top + (screen.bottom - screen.top - outer.cy) / 2};
   }
-  at = Inside(at, outer, work);
+  at = Inside(at, outer, primary.rcWork);
   CreateWindowExW(exStyle, className, layout.Caption, style, at.x, at.y, outer.cx, outer.cy,
                   Host_.Handle(), nullptr, instance, this);
 
   // A window on a screen other than the primary one's DPI is sized for its own.
   if (const UINT own = WindowDpi(Handle_); own != Dpi_) {
     Dpi_ = own;
-    const RECT own_work = WorkArea(MonitorFromWindow(Handle_, MONITOR_DEFAULTTONEAREST));
-    outer = Fit(own_work, style, exStyle);
+    const RECT work = MonitorInfo(MonitorFromWindow(Handle_, MONITOR_DEFAULTTONEAREST)).rcWork;
+    outer = Fit(work, style, exStyle);
     RECT placed;
     GetWindowRect(Handle_, &placed);
-    at = Inside({placed.left, placed.top}, outer, own_work);
+    at = Inside({placed.left, placed.top}, outer, work);
     SetWindowPos(Handle_, nullptr, at.x, at.y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   Build();
@@ -128,29 +131,23 @@ SIZE TForm::Fit(const RECT& work, DWORD style, DWORD exStyle) {
   return OuterSize(width - Cut_, height, style, exStyle, Dpi_);
 }
 
+// Each control made at its place, with its font, in the windows' order: no
+// window is moved or re-stacked after it is made.
 void TForm::Build() {
   if (!Controls_.empty() || !Handle_) return;
   const TFormLayout& layout = *Layout_;
   const HINSTANCE instance = Host_.Instance();
-  Controls_.reserve(layout.Controls.size());
-  for (std::size_t i = 0; i < layout.Controls.size(); ++i) {
+  Fonts_ = MakeFonts(layout.Fonts, Dpi_);
+  Controls_.assign(layout.Controls.size(), nullptr);
+  HDC dc = GetDC(Handle_);
+  for (const int index : layout.Order) {
+    const auto i = static_cast<std::size_t>(index);
     const TControlLayout& control = layout.Controls[i];
     HWND parent = control.Parent < 0 ? Handle_ : Control(control.Parent);
-    Controls_.push_back(CreateControl(control, parent, FirstId + static_cast<int>(i), instance));
+    Controls_[i] = CreateControl(control, parent, FirstId + index, PlaceOf(i, dc, control.Text),
+                                 Fonts_[static_cast<std::size_t>(control.Font)], instance);
   }
-  // The tab order is the order of the windows; the frames lie beneath all the
-  // rest, the later above the earlier, and are clipped by what lies above them.
-  for (std::size_t i = 1; i < layout.TabOrder.size(); ++i)
-    SetWindowPos(Control(layout.TabOrder[i]), Control(layout.TabOrder[i - 1]), 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  for (std::size_t i = layout.Controls.size(); i-- > 0;) {
-    if (layout.Controls[i].Kind != TControlKind::GroupBox) continue;
-    SetWindowLongPtrW(Controls_[i], GWL_STYLE,
-                      GetWindowLongPtrW(Controls_[i], GWL_STYLE) | WS_CLIPSIBLINGS);
-    SetWindowPos(Controls_[i], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  }
-
-  ApplyDpi(Dpi_);
+  ReleaseDC(Handle_, dc);
   ApplyScheme();
   Built();
 }
@@ -168,27 +165,31 @@ void TForm::ApplyScheme() {
       Unthemed_ = unthemed;
     }
   }
-  RedrawWindow(Handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  // A hidden window is drawn whole when it shows.
+  if (IsWindowVisible(Handle_))
+    RedrawWindow(Handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TForm::ApplyDpi(UINT dpi) {
   Dpi_ = dpi;
-  std::vector<HFONT> fonts;
-  for (const TFontLayout& font : Layout_->Fonts) fonts.push_back(MakeFont(font, dpi));
+  std::vector<HFONT> fonts = MakeFonts(Layout_->Fonts, dpi);
   for (std::size_t i = 0; i < Controls_.size(); ++i) {
     const auto font = static_cast<std::size_t>(Layout_->Controls[i].Font);
     SendMessageW(Controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(fonts[font]), FALSE);
-    Place(i);
   }
   for (HFONT font : Fonts_) DeleteObject(font);
   Fonts_ = std::move(fonts);
+  for (std::size_t i = 0; i < Controls_.size(); ++i) Place(i);
   InvalidateRect(Handle_, nullptr, TRUE);
 }
 
-void TForm::Place(std::size_t index) {
+// At the window's DPI, narrowed as the window is; a label fitted to `text` in
+// its font, measured on `dc`.
+RECT TForm::PlaceOf(std::size_t index, HDC dc, std::wstring_view text) const {
   const TControlLayout& control = Layout_->Controls[index];
   SIZE size{Scaled(control.Place.Width, Dpi_), Scaled(control.Place.Height, Dpi_)};
-  if (FitsText(control.Kind)) size = TextSize(Controls_[index], control.Kind);
+  if (FitsText(control.Kind))
+    size = TextSize(dc, Fonts_[static_cast<std::size_t>(control.Font)], text, control.Kind);
   int left = Scaled(control.Place.Left, Dpi_);
   for (const TNarrowed& n : Narrowing_) {
     if (n.Control != static_cast<int>(index)) continue;
@@ -197,8 +198,16 @@ void TForm::Place(std::size_t index) {
     else
       size.cx -= Cut_;
   }
-  SetWindowPos(Controls_[index], nullptr, left, Scaled(control.Place.Top, Dpi_), size.cx, size.cy,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  const int top = Scaled(control.Place.Top, Dpi_);
+  return {left, top, left + size.cx, top + size.cy};
+}
+
+void TForm::Place(std::size_t index) {
+  HDC dc = GetDC(Handle_);
+  const RECT place = PlaceOf(index, dc, WindowText(Controls_[index]));
+  ReleaseDC(Handle_, dc);
+  SetWindowPos(Controls_[index], nullptr, place.left, place.top, place.right - place.left,
+               place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::SetText(int index, const std::wstring& text) {
@@ -265,7 +274,7 @@ LRESULT TForm::Message(UINT message, WPARAM wParam, LPARAM lParam) {
       // The suggested place, the size fitted to the new screen's work area.
       const auto* suggested = reinterpret_cast<const RECT*>(lParam);
       Dpi_ = HIWORD(wParam);
-      const RECT work = WorkArea(MonitorFromRect(suggested, MONITOR_DEFAULTTONEAREST));
+      const RECT work = MonitorInfo(MonitorFromRect(suggested, MONITOR_DEFAULTTONEAREST)).rcWork;
       const auto style = static_cast<DWORD>(GetWindowLongPtrW(Handle_, GWL_STYLE));
       const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(Handle_, GWL_EXSTYLE));
       const SIZE outer = Fit(work, style, exStyle);

@@ -8,6 +8,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "win/FormHost.h"
@@ -68,6 +69,7 @@ class TForm {
   void ApplyDpi(UINT dpi);
   void ApplyScheme();
   SIZE Fit(const RECT& work, DWORD style, DWORD exStyle);
+  RECT PlaceOf(std::size_t index, HDC dc, std::wstring_view text) const;
   void Place(std::size_t index);
   void Activate(WPARAM wParam);
 

@@ -2,7 +2,11 @@
 // file: places and sizes in pixels at 96 dots per inch, fonts in points.
 #pragma once
 
+#include <windows.h>
+
+#include <cstddef>
 #include <span>
+#include <string_view>
 
 struct TFontLayout {
   const wchar_t* Family;
@@ -26,6 +30,8 @@ struct TControlLayout {
   int Colour;              // the text's COLORREF, or -1 for the window's text colour
   int MaxLength;           // 0: no limit of its own
   const wchar_t* Picture;  // a bitmap resource, or nullptr
+  const wchar_t* Class;    // the Windows class, with its styles
+  DWORD Style, ExStyle;
 };
 
 struct TFormLayout {
@@ -33,5 +39,15 @@ struct TFormLayout {
   int Width, Height;  // the client area
   std::span<const TFontLayout> Fonts;
   std::span<const TControlLayout> Controls;
-  std::span<const int> TabOrder;  // empty: the order of creation
+  std::span<const int> TabOrder;  // empty where the layout sets none
+  // The order to create the controls in, which is the windows' order: the tab
+  // order, the frames beneath the rest.
+  std::span<const int> Order;
 };
+
+// The index of the form's control of that name, or -1.
+constexpr int ControlNamed(const TFormLayout& form, std::string_view name) {
+  for (std::size_t i = 0; i < form.Controls.size(); ++i)
+    if (form.Controls[i].Name == name) return static_cast<int>(i);
+  return -1;
+}

@@ -29,26 +29,11 @@ TForm1::~TForm1() {
   if (Form1 == this) Form1 = nullptr;
 }
 
+// The handlers the layout binds; a box's notice of the text being written into it
+// is none of them, since the write raises the change itself.
 void TForm1::Command(int index, int code) {
-  switch (index) {
-    case L::Edit1:
-      if (code == EN_CHANGE && Control(L::Edit1) != Writing_) Edit1Change();
-      break;
-    case L::CheckBox1:
-      if (code == BN_CLICKED) CheckBox1Click();
-      break;
-    case L::CheckBox2:
-      if (code == BN_CLICKED) CheckBox2Click();
-      break;
-    case L::Button2:
-      if (code == BN_CLICKED) Button2Click();
-      break;
-    case L::Button3:
-      if (code == BN_CLICKED) Button3Click();
-      break;
-    default:
-      break;
-  }
+  if (code == EN_CHANGE && Control(index) == Writing_) return;
+  L::Dispatch(*this, index, code);
 }
 
 // Closing the main window ends the program; it is never merely hidden.

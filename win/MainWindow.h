@@ -14,14 +14,14 @@ class TForm1 : public TForm, public TSeriesForm {
   ~TForm1() override;
 
   // The About and Exit commands, carried out by whoever owns the windows.
-  std::function<void()> OnAbout;
-  std::function<void()> OnExit;
+  std::function<void()> AboutRequested;
+  std::function<void()> ExitRequested;
 
   void Button3Click() {
-    if (OnExit) OnExit();
+    if (ExitRequested) ExitRequested();
   }
   void Button2Click() {
-    if (OnAbout) OnAbout();
+    if (AboutRequested) AboutRequested();
   }
 
  protected:

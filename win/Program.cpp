@@ -3,9 +3,9 @@
 #include "win/AboutWindow.h"
 
 void ConnectCommands(TApplication& application, TForm1& main) {
-  main.OnAbout = [&application] {
+  main.AboutRequested = [&application] {
     if (!Form2) application.CreateForm(Form2);
     Form2->ShowInFront();
   };
-  main.OnExit = [&application] { application.Terminate(); };
+  main.ExitRequested = [&application] { application.Terminate(); };
 }

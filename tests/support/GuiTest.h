@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -10,8 +12,8 @@
 
 #include "app/Application.h"
 #include "app/Larviks.h"
-#include "gui/MainWindow.h"
 #include "gui/AboutWindow.h"
+#include "gui/MainWindow.h"
 
 // Run by hand, a test needs no display: Qt's offscreen platform unless told otherwise.
 #define LARVIKS_GUI_TEST_MAIN(TestClass)                                                        \
@@ -48,12 +50,11 @@ inline TApplication& App() { return *static_cast<TApplication*>(qApp); }
 }
 
 // Back to the state of a fresh start: main form shown and active, About hidden,
-// every box empty and both options off.
+// every box empty and every option off, whatever check boxes the layout has.
 inline void ResetForms() {
   Form2->hide();
-  Form1->CheckBox1->setChecked(false);
-  Form1->CheckBox2->setChecked(false);
-  for (QLineEdit* box : {Form1->Edit1, Form1->Edit2, Form1->Edit3}) box->clear();
+  for (QCheckBox* option : Form1->findChildren<QCheckBox*>()) option->setChecked(false);
+  for (QLineEdit* box : Form1->findChildren<QLineEdit*>()) box->clear();
   Form1->show();
   QVERIFY(Activate(Form1));
   Form1->Edit1->setFocus(Qt::OtherFocusReason);

@@ -2,7 +2,6 @@
 it: the rows of pairs as -f csv writes them, and the check of texts as
 --check-series gives it, each in an environment that picks its language.
 """
-import codecs
 import csv
 import io
 import os
@@ -11,23 +10,11 @@ import subprocess
 import sys
 import tempfile
 
-# The environment of English messages, whatever the machine's locale.
-ENGLISH = {**{k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANGUAGE"},
-           "LC_ALL": "C.UTF-8"}
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from cli_common import ENGLISH, from_cp1251  # noqa: E402
+
 # The environment of Russian messages, where the locale is installed.
 RUSSIAN = {**{k: v for k, v in ENGLISH.items() if k != "LC_ALL"}, "LANG": "ru_RU.UTF-8"}
-
-# Python's cp1251 leaves 0x98 out; the program's codec keeps it as U+0098.
-codecs.register_error("larviks-0x98", lambda e: (
-    ("\x98" if isinstance(e, UnicodeDecodeError) else b"\x98") * (e.end - e.start), e.end))
-
-
-def cp1251(text):
-    return text.encode("cp1251", errors="larviks-0x98")
-
-
-def from_cp1251(data):
-    return data.decode("cp1251", errors="larviks-0x98")
 
 
 def russian_installed():
@@ -102,7 +89,6 @@ def section_examples(source, tool):
     databases' functions that runs `tool`, as tests/docs_commands.py reads code blocks."""
     with open(os.path.join(source, "docs", "command-line.md"), encoding="utf-8") as f:
         section = re.search(r"\n## Inside SQLite and PostgreSQL\n.*?(?=\n## )", f.read(), re.S).group(0)
-    sys.path.insert(0, os.path.join(source, "tests"))
     import docs_commands  # the documents' own reading of code blocks
     with tempfile.TemporaryDirectory() as work:
         document = os.path.join(work, "section.md")

@@ -228,15 +228,24 @@ export function waitInPage(page, predicate, ...args) {
   return page.waitForFunction(predicate, { polling: 'mutation' }, ...args);
 }
 
+// The shared final-state table, read by its columns' names; a row with more or
+// fewer fields than the header is refused, not read into the wrong columns.
 export function readFinalStates() {
   const file = join(process.env.LARVIKS_TEST_DATA ?? join(SourceDir, 'tests/data'), 'final_states.tsv');
-  const lines = readFileSync(file, 'utf8').split('\n').filter((line) => line !== '' && !line.startsWith('#'));
-  return lines.slice(1).map((line) => {
-    const f = line.split('\t');
-    if (f.length !== 11) throw new Error(`bad final-state row: ${line}`);
-    return { name: f[0], typed: f[1], lowercase: f[2] === '1', noCommas: f[3] === '1', edit1: f[4],
-             edit2: { start: f[5], end: f[6], length: Number(f[7]) },
-             edit3: { start: f[8], end: f[9], length: Number(f[10]) } };
+  const [header, ...lines] = readFileSync(file, 'utf8').split('\n')
+    .filter((line) => line !== '' && !line.startsWith('#')).map((line) => line.split('\t'));
+  return lines.map((fields) => {
+    if (fields.length !== header.length) {
+      throw new Error(`${file}: ${fields.length} fields where the header has ${header.length}: ${fields.join('\t')}`);
+    }
+    const field = (column) => {
+      if (!header.includes(column)) throw new Error(`${file}: no column ${column}`);
+      return fields[header.indexOf(column)];
+    };
+    return { name: field('name'), typed: field('typed'), lowercase: field('lowercase') === '1',
+             noCommas: field('no_commas') === '1', edit1: field('edit1'),
+             edit2: { start: field('edit2_start'), end: field('edit2_end'), length: Number(field('edit2_length')) },
+             edit3: { start: field('edit3_start'), end: field('edit3_end'), length: Number(field('edit3_length')) } };
   });
 }
 

@@ -15,15 +15,28 @@ about_pattern="О программе\.\.\."
 . "$source_dir/scripts/lib/xvfb.sh"
 # shellcheck source=scripts/lib/wine.sh
 . "$source_dir/scripts/lib/wine.sh"
+# shellcheck source=tests/support/final_states.sh
+. "$source_dir/tests/support/final_states.sh"
 
 begin_wine_session
 
-# Places in the main window's client area, from its layout (GroupBox1 at 2, 1).
-click_main() { xdotool mousemove --window "$main" "$1" "$2" click 1; }
-click_edit1() { click_main 262 33; }
-click_checkbox1() { click_main 20 113; }
-click_checkbox2() { click_main 478 113; }
-click_exit() { click_main 813 231; }
+# The controls' places in each window's client area, from the layouts.
+for form in TForm1 TForm2; do
+  python3 "$source_dir/tests/support/layout_places.py" "$source_dir/resources/layouts/$form.ui" \
+    >"$work/$form.places" || fail "cannot read the layout $form.ui"
+done
+# A field of a control's line in a layout's places: place_of FORM CONTROL FIELD.
+place_of() { awk -v name="$2" -v field="$3" '$1 == name { print $field }' "$work/$1.places"; }
+# A click 8 pixels into a control and halfway down, inside it whatever its kind
+# (a link label is as wide as its text): click WINDOW FORM CONTROL.
+click() {
+  left=$(place_of "$2" "$3" 2)
+  [ -n "$left" ] || fail "the layout $2.ui has no $3"
+  xdotool mousemove --window "$1" $((left + 8)) \
+    $(($(place_of "$2" "$3" 3) + $(place_of "$2" "$3" 5) / 2)) click 1
+}
+click_main() { click "$main" TForm1 "$1"; }
+click_edit1() { click_main Edit1; }
 
 chars() { printf '%s' "$1" | wc -m; }
 # "start ... end" of a list and its length in characters.
@@ -48,15 +61,15 @@ edit1_is() {
 checked1=0
 checked2=0
 set_options() {
-  [ "$checked1" = "$1" ] || { click_checkbox1; checked1=$1; }
-  [ "$checked2" = "$2" ] || { click_checkbox2; checked2=$2; }
+  [ "$checked1" = "$1" ] || { click_main CheckBox1; checked1=$1; }
+  [ "$checked2" = "$2" ] || { click_main CheckBox2; checked2=$2; }
 }
 
 run_exe "$exe"
 main=$(wait_exe_window "$title_pattern") || fail "the main window never showed (start 1)"
 expect_eq "title" "$(xdotool getwindowname "$main")" "Ларвикс $version"
-xwininfo -id "$main" | grep -q 'Width: 932' || fail "main window width"
-xwininfo -id "$main" | grep -q 'Height: 252' || fail "main window height"
+xwininfo -id "$main" | grep -q "Width: $(place_of TForm1 Form1 4)\$" || fail "main window width"
+xwininfo -id "$main" | grep -q "Height: $(place_of TForm1 Form1 5)\$" || fail "main window height"
 # One task-bar entry, the application's, under its title: the forms stay off the task bar.
 xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
   fail "the main window has a task-bar entry of its own"
@@ -68,10 +81,11 @@ xprop -id "$application" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR &&
 xdotool windowactivate --sync "$main"
 
 # The shared final states, typed into an emptied Edit1 with the options clicked.
-# A tab is white space to read, which would merge an empty field into the next.
-tail -n +5 "$source_dir/tests/data/final_states.tsv" | tr '\t' '|' >"$work/final_states"
-while IFS='|' read -r name typed lower nocommas edit1 s2 e2 n2 s3 e3 n3; do
-  set_options "$lower" "$nocommas"
+final_states "$source_dir/tests/data/final_states.tsv" name typed lowercase no_commas edit1 \
+  edit2_start edit2_end edit2_length edit3_start edit3_end edit3_length >"$work/final_states" ||
+  fail "the final-state table cannot be read"
+while IFS='|' read -r name typed lowercase no_commas edit1 s2 e2 n2 s3 e3 n3; do
+  set_options "$lowercase" "$no_commas"
   empty_edit1
   xdotool type --delay 40 "$typed"
   # Tab enters Edit2 from the keyboard, which selects it all; four more reach Edit3.
@@ -145,9 +159,9 @@ xdotool type --delay 40 "ка"
 edit1_is "after Escape in the About window" "КА"
 xwininfo -id "$about" | grep -q 'IsViewable' || fail "Escape hid the About window"
 
-# The site link (RxLabel7 at 58, 142 in GroupBox1 at 2, 0) opens its address once a click.
+# The site link opens its address once a click.
 xdotool windowactivate --sync "$about"
-xdotool mousemove --window "$about" 66 148 click 1
+click "$about" TForm2 RxLabel7
 wait_until 10 test -s "$work/opened" || true
 expect_eq "opened addresses" "$(cat "$work/opened")" "$site_url"
 
@@ -161,7 +175,7 @@ expect_exit "exit code after Alt+х"
 run_exe "$exe"
 main=$(wait_exe_window "$title_pattern") || fail "the main window never showed (start 2)"
 xdotool windowactivate --sync "$main"
-click_exit
+click_main Button3
 expect_exit "exit code after the Exit button"
 
 run_exe "$exe"

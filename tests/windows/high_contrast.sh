@@ -1,11 +1,13 @@
 #!/bin/sh
 # shellcheck disable=SC2046,SC2086 # the regions: a word each, split on purpose
-# larviks.exe in the normal colour scheme and in a high-contrast one set in the
-# test prefix's registry (put back afterwards): screenshots of both windows
-# kept in SHOTS-DIR, and the contrast of the group boxes' captions and of the
-# About window's links measured on them. The normal scheme keeps the links'
-# blue; high contrast draws captions and links at 4.5:1 or more (the links in
-# the hot-track colour) and no shadow that smears them.
+# larviks.exe in the normal colour scheme and in two high-contrast ones set in
+# the test prefix's registry (put back afterwards), High Contrast Black with
+# yellow links and with light-blue ones: screenshots of both windows kept in
+# SHOTS-DIR, and the contrast of the group boxes' captions and of the About
+# window's links measured on them. The normal scheme keeps the links' blue;
+# high contrast draws captions and links at 4.5:1 or more (the links in the
+# hot-track colour) and no shadow, which a light hot-track colour would let
+# stand out from the face and the text alike.
 #   high_contrast.sh SOURCE-DIR LARVIKS.EXE VERSION SHOTS-DIR
 set -eu
 source_dir=$1
@@ -70,14 +72,21 @@ measure "$shots/normal-about.png" 1 $(links '') >"$work/normal" || true
 cat "$work/normal"
 [ "$(grep -c 'text (0, 0, 255)' "$work/normal")" = 4 ] || fail "the links are not blue in the normal scheme"
 
-"$WINE" regedit "$source_dir/tests/windows/high_contrast.reg" >>"$work/wine.log" 2>&1
-"$WINESERVER" -w
-pictures high-contrast
-measure "$shots/high-contrast-main.png" 4.5 $captions || fail "a caption below 4.5:1 in high contrast"
-# The shadow would be the highlight colour, white in this scheme.
-measure "$shots/high-contrast-about.png" 4.5 $(links ':255,255,255') ||
-  fail "a link below 4.5:1 or shadowed in high contrast"
-# The hot-track colour of the scheme, yellow.
-measure "$shots/high-contrast-about.png" 1 $(links '') | grep -c 'text (255, 255, 0)' | grep -qx 4 ||
-  fail "the links do not take the hot-track colour"
+# Each scheme: its name and its hot-track colour, as the registry gives it.
+for scheme in "yellow:255 255 0" "light-blue:128 128 255"; do
+  name=${scheme%%:*}
+  hot=${scheme#*:}
+  sed "s/^\"HotTrackingColor\"=.*/\"HotTrackingColor\"=\"$hot\"/" \
+    "$source_dir/tests/windows/high_contrast.reg" >"$work/$name.reg"
+  "$WINE" regedit "$work/$name.reg" >>"$work/wine.log" 2>&1
+  "$WINESERVER" -w
+  pictures "high-contrast-$name"
+  measure "$shots/high-contrast-$name-main.png" 4.5 $captions ||
+    fail "$name: a caption below 4.5:1 in high contrast"
+  # The shadow would be the highlight colour, white in these schemes.
+  measure "$shots/high-contrast-$name-about.png" 4.5 $(links ':255,255,255') ||
+    fail "$name: a link below 4.5:1 or shadowed in high contrast"
+  measure "$shots/high-contrast-$name-about.png" 1 $(links '') | grep -c "text ($(echo "$hot" | sed 's/ /, /g'))" | grep -qx 4 ||
+    fail "$name: the links do not take the hot-track colour"
+done
 echo "high contrast: all checks passed (pictures in $shots)"

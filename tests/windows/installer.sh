@@ -4,10 +4,13 @@
 # finish page starting the program; a picture of each page kept in SHOTS-DIR.
 # Then silently: the programs and the licence into Program Files, a
 # Start-menu entry and an Apps & features entry with its size and links; the
-# installed program starts and ends with exit code 0; the version blocks of
+# installed program starts in the prefix as wineboot made it, takes a typed
+# pair and shows its lists, and ends with exit code 0; the version blocks of
 # the installer and the uninstaller; the silent uninstaller removes all it
-# installed, with the folders the wizard made. The zip holds the programs and
-# the licence.
+# installed, with the folders the wizard made. Wine's menu builder, on for the
+# silent install in a home of the test's own, leaves the Linux menu entry it
+# made, which the commands of docs/windows.md remove. The zip holds the
+# programs and the licence.
 #   installer.sh SOURCE-DIR SETUP.exe ZIP VERSION LICENSE.txt PYTHON3 WINDOW-TEXTS.exe
 #                SHOTS-DIR PAGE-URL FORUM-URL PROGRAM.exe...
 set -eu
@@ -90,7 +93,17 @@ for _ in $(seq 400); do [ -e "$made_dir" ] || break; sleep 0.05; done
 # Its entry goes last: then the uninstaller is done, and cannot take the next install's.
 within sh -c "! '$WINE' reg query '$key' >/dev/null 2>&1" || fail "the Apps & features entry is left"
 
-"$WINE" "$setup" /S >>"$work/wine.log" 2>&1 || fail "the silent install failed"
+# Wine's menu builder on, writing into a home of the test's own.
+menu_home="$work/home"
+mkdir -p "$menu_home"
+with_menus() {
+  HOME="$menu_home" XDG_DATA_HOME="$menu_home/.local/share" XDG_CONFIG_HOME="$menu_home/.config" \
+    WINEDLLOVERRIDES="mscoree,mshtml=" "$@"
+}
+menu_files() { (cd "$menu_home" && find . -type f -name '*arviks*' -o -type f -name '*Ларвикс*' | sort); }
+menu_entry="./.local/share/applications/wine/Programs/Ларвикс.desktop"
+with_menus "$WINE" "$setup" /S >>"$work/wine.log" 2>&1 || fail "the silent install failed"
+wait_until 20 test -f "$menu_home/$menu_entry" || fail "wine made no Linux menu entry: $(menu_files)"
 installed=$(cd "$dir" && find . -type f | sed 's|^\./||' | sort)
 expect_eq "installed files" "$installed" "$(printf '%s\nuninstall.exe' "$names" | sort)"
 for p in "$@" "$licence"; do
@@ -111,15 +124,19 @@ for exe in "$setup" "$dir/uninstall.exe"; do
     fail "the version block of $(basename "$exe")"
 done
 
-# The installed program starts, shows its window and ends with exit code 0.
+# The installed program starts with the focus in Edit1 and takes a pair: its
+# lists drawn in the prefix's own fonts (Tab selects Edit2), then Alt+х ends it
+# with exit code 0, where a crash would end it with 5.
 run_exe 'C:\Program Files\Larviks\larviks.exe'
 main=$(wait_exe_window "Ларвикс $version_pattern") || fail "the installed program showed no window"
 xdotool windowactivate --sync "$main"
+xdotool key --delay 40 Cyrillic_em Cyrillic_o
+case $(copy_with Tab) in "МОА, МОБ, "*", МОЯ") ;; *) fail "the installed program's list for мо: $(clipboard)" ;; esac
 xdotool key --delay 40 alt+Cyrillic_ha
 expect_exit "the installed program"
 
 # The uninstaller runs from a copy of itself, which removes the folder at last.
-"$WINE" 'C:\Program Files\Larviks\uninstall.exe' /S >>"$work/wine.log" 2>&1 ||
+with_menus "$WINE" 'C:\Program Files\Larviks\uninstall.exe' /S >>"$work/wine.log" 2>&1 ||
   fail "the silent uninstall failed"
 # The copy goes on after the first ends: the folder, then the entries, go.
 uninstalled() { [ ! -e "$dir" ] && [ ! -e "$link" ]; }
@@ -128,4 +145,16 @@ wait_until 20 uninstalled || true
 [ -e "$WINEPREFIX/drive_c/Program Files" ] || fail "the uninstaller removed Program Files"
 [ -e "$link" ] && fail "the Start-menu entry is left after uninstalling"
 within sh -c "! '$WINE' reg query '$key' >/dev/null 2>&1" || fail "the Apps & features entry is left"
+
+# What wine leaves in the Linux menu, as docs/windows.md names it, and its
+# commands there (from "rm -f" to the line that does not go on) remove it.
+expect_eq "left in the Linux menu" "$(menu_files | sed 's|/[0-9A-F]*_larviks\.0\.png$|/N_larviks.0.png|')" \
+  "$(printf '%s\n' ./.config/menus/applications-merged/wine-Programs-Ларвикс.menu \
+    ./.local/share/applications/wine/Programs/Ларвикс.desktop \
+    ./.local/share/icons/hicolor/32x27/apps/N_larviks.0.png)"
+sed -n '/^    rm -f ~\/\.local\/share\/applications\/wine/,/[^\\]$/s/^    //p' \
+  "$source_dir/docs/windows.md" >"$work/remove-menu"
+[ -s "$work/remove-menu" ] || fail "docs/windows.md shows no commands that remove the menu entry"
+HOME="$menu_home" sh "$work/remove-menu" || fail "the commands of docs/windows.md failed"
+expect_eq "left in the Linux menu after the commands of docs/windows.md" "$(menu_files)" ""
 echo "installer: all checks passed (pages in $shots)"

@@ -9,19 +9,22 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "resources/AboutSettings.h"
 #include "tests/support/Check.h"
 #include "tests/support/FinalStateTable.h"
+#include "win/AboutWindow.h"
 #include "win/Dpi.h"
 #include "win/FormLayouts.h"
 #include "win/Program.h"
 #include "win/Text.h"
-#include "win/AboutWindow.h"
+#include "win/WineFonts.h"
 
 namespace {
 
@@ -118,6 +121,23 @@ int FirstCharacterX(HWND box) {
   return static_cast<short>(LOWORD(SendMessageW(box, EM_POSFROMCHAR, 0, 0)));
 }
 
+// The main form's control of that name; a name the layout lacks fails the case.
+int Named(std::string_view name) {
+  const int index = ControlNamed(L1::Form, name);
+  if (index < 0) throw std::runtime_error("the main form has no " + std::string(name));
+  return index;
+}
+
+bool Checked(HWND box) { return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+// The main form's check boxes, in layout order.
+std::vector<int> CheckBoxes() {
+  std::vector<int> boxes;
+  for (std::size_t i = 0; i < L1::Form.Controls.size(); ++i)
+    if (L1::Form.Controls[i].Kind == TControlKind::CheckBox) boxes.push_back(static_cast<int>(i));
+  return boxes;
+}
+
 // A list's start, end and length in characters.
 void CheckList(HWND box, const std::string& start, const std::string& end, int length) {
   const std::wstring list = WindowText(box);
@@ -133,8 +153,7 @@ TEST_CASE(FinalStatesThroughTheBoxes) {
   for (const TFinalStateRow& r : rows) {
     check::TRow row(r.Name);
     TSession<TCountingForm1> session;
-    if (r.Lowercase) SendMessageW(session[L1::CheckBox1], BM_CLICK, 0, 0);
-    if (r.NoCommas) SendMessageW(session[L1::CheckBox2], BM_CLICK, 0, 0);
+    for (const std::string& box : r.Ticked) SendMessageW(session[Named(box)], BM_CLICK, 0, 0);
     const int before = session.Form->Edit1Notices;
     Type(session[L1::Edit1], WideFromUtf8(r.Typed));
     CHECK_EQ(Text(session[L1::Edit1]), r.Edit1);
@@ -148,6 +167,36 @@ TEST_CASE(FinalStatesThroughTheBoxes) {
     // The caret after the prefix.
     const auto end = static_cast<long long>(WideFromUtf8(r.Edit1).size());
     CHECK(Selection(session[L1::Edit1]) == std::pair(end, end));
+  }
+}
+
+// Each check box, clicked on and off again while Edit1 holds a pair, runs the
+// cycle: what was typed into the lists gives way to the lists of the options
+// the boxes show. Every check box of the layout, so that one whose click runs
+// nothing, or the wrong option, is found: the final states tick their options
+// into an empty box, where a cycle that did not run shows nothing.
+TEST_CASE(EveryCheckBoxRunsTheCycle) {
+  TSession<TCountingForm1> session;
+  std::vector<int> options;
+  for (const TOptionColumn& column : OptionColumns) options.push_back(Named(column.CheckBox));
+  std::vector<int> sorted = options;
+  std::sort(sorted.begin(), sorted.end());
+  CHECK(sorted == CheckBoxes());  // every check box holds one of the options
+  Type(session[L1::Edit1], L"мо");
+  for (const int box : CheckBoxes()) {
+    for (const bool on : {true, false}) {
+      check::TRow row(std::string(L1::Controls[static_cast<std::size_t>(box)].Name) +
+                      (on ? " on" : " off"));
+      for (const int list : {L1::Edit2, L1::Edit3}) SetWindowTextW(session[list], L"набрано");
+      SendMessageW(session[box], BM_CLICK, 0, 0);
+      CHECK_EQ(Checked(session[box]), on);
+      TSeriesOptions shown;
+      for (std::size_t i = 0; i < options.size(); ++i)
+        shown.*OptionColumns[i].Option = Checked(session[options[i]]);
+      const std::string prefix = Cp1251FromWide(WindowText(session[L1::Edit1]));
+      CHECK_EQ(Cp1251FromWide(WindowText(session[L1::Edit2])), BuildStateSeries(prefix, shown));
+      CHECK_EQ(Cp1251FromWide(WindowText(session[L1::Edit3])), BuildPrivateSeries(prefix, shown));
+    }
   }
 }
 
@@ -274,6 +323,68 @@ RECT WorkArea() {
   return work;
 }
 
+// How far to the right a text inks when drawn in a font, as a control draws
+// its caption, against how wide the font measures it: a control sized by the
+// measure, as a frame sizes its caption's gap, shows only that much of it.
+struct TDrawnText {
+  int Ink = -1;  // the last column with ink, from 0
+  int Measured = 0;
+};
+TDrawnText Drawn(HFONT font, const std::wstring& text) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ oldFont = SelectObject(dc, font);
+  TDrawnText drawn;
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  drawn.Measured = size.cx;
+  const int width = size.cx + 64, height = size.cy + 8;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // from the top down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  RECT all{0, 0, width, height};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkMode(dc, TRANSPARENT);
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &all, DT_SINGLELINE | DT_NOPREFIX);
+  GdiFlush();
+  const auto* pixels = static_cast<const DWORD*>(bits);
+  for (int y = 0; y < height; ++y)
+    for (int x = drawn.Ink + 1; x < width; ++x)
+      if ((pixels[y * width + x] & 0xFFFFFF) != 0xFFFFFF) drawn.Ink = x;
+  SelectObject(dc, oldBitmap);
+  SelectObject(dc, oldFont);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return drawn;
+}
+
+// Every caption of a form inks no further than its font measures it (a pixel
+// of smoothing aside), and a frame's caption fits inside the frame.
+void CheckCaptionsWhole(const TForm& form, std::span<const TControlLayout> layout) {
+  for (std::size_t i = 0; i < layout.size(); ++i) {
+    HWND control = form.Control(static_cast<int>(i));
+    const std::wstring text = WindowText(control);
+    if (text.empty() || layout[i].Kind == TControlKind::Edit) continue;
+    check::TRow row(layout[i].Name);
+    const TDrawnText drawn =
+        Drawn(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), text);
+    CHECK(drawn.Ink >= 0);
+    CHECK(drawn.Ink <= drawn.Measured);
+    if (layout[i].Kind == TControlKind::GroupBox) {
+      RECT frame;
+      GetClientRect(control, &frame);
+      CHECK(drawn.Measured < frame.right);
+    }
+  }
+}
+
 bool Inside(const RECT& inner, const RECT& outer) {
   return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
          inner.bottom <= outer.bottom;
@@ -311,59 +422,66 @@ TEST_CASE(Layouts) {
   }
   CHECK(GetWindow(main, GW_OWNER) == session.Application.Handle());
 
-  // The places of the layout, GroupBox1's offset (2, 1) added to what lies in it.
-  enum { Stays, Shrinks, Moves };
-  const struct {
-    int Control, Left, Top, Width, Height, Narrowed;
-  } places[] = {
-      {L1::GroupBox1, 2, 1, 928, 250, Shrinks},   {L1::GroupBox3, 14, 51, 909, 50, Shrinks},
-      {L1::GroupBox2, 14, 135, 911, 50, Shrinks}, {L1::Edit1, 234, 19, 57, 28, Stays},
-      {L1::Edit2, 18, 69, 900, 22, Shrinks},      {L1::Button2, 594, 219, 143, 25, Moves},
-      {L1::Button3, 742, 219, 143, 25, Moves},    {L1::CheckBox1, 14, 105, 381, 17, Stays},
-      {L1::Edit3, 18, 153, 900, 21, Shrinks},     {L1::CheckBox2, 472, 105, 135, 17, Stays}};
-  for (const auto& p : places) {
-    check::TRow row(L1::Controls[static_cast<std::size_t>(p.Control)].Name);
-    const RECT r = ClientPlace(session[p.Control]);
-    CHECK_EQ(r.left, at(p.Left) - (p.Narrowed == Moves ? cut : 0));
-    CHECK_EQ(r.top, at(p.Top));
-    CHECK_EQ(r.right - r.left, at(p.Width) - (p.Narrowed == Shrinks ? cut : 0));
-    CHECK_EQ(r.bottom - r.top, at(p.Height));
+  // Every control at its place in the layout (a frame's offset added to what lies
+  // in it), in the layout's font; where the window is cut, the lists and their
+  // frames narrower and the buttons moved left by as much. A label takes the
+  // size of its text.
+  const int shrinking[] = {L1::GroupBox1, L1::GroupBox2, L1::GroupBox3, L1::Edit2, L1::Edit3};
+  const int moving[] = {L1::Button2, L1::Button3};
+  const auto among = [](const auto& controls, int control) {
+    return std::find(std::begin(controls), std::end(controls), control) != std::end(controls);
+  };
+  std::vector<int> whole;  // what stays whole and apart, however narrow the window
+  for (std::size_t i = 0; i < L1::Form.Controls.size(); ++i) {
+    const TControlLayout& c = L1::Form.Controls[i];
+    const int index = static_cast<int>(i);
+    check::TRow row(c.Name);
+    const bool shrinks = among(shrinking, index), moves = among(moving, index);
+    const RECT r = ClientPlace(session[index]);
+    CHECK_EQ(r.left, at(c.Place.Left) - (moves ? cut : 0));
+    CHECK_EQ(r.top, at(c.Place.Top));
+    if (c.Kind != TControlKind::Label) {
+      CHECK_EQ(r.right - r.left, at(c.Place.Width) - (shrinks ? cut : 0));
+      CHECK_EQ(r.bottom - r.top, at(c.Place.Height));
+    }
     CHECK(Inside(r, client));
+    if (!shrinks && c.Kind != TControlKind::GroupBox) whole.push_back(index);
+
+    const TFontLayout& designed = L1::Form.Fonts[static_cast<std::size_t>(c.Font)];
+    const LOGFONTW font = FontOf(session[index]);
+    // The layout's family; under wine the one that stands in for it.
+    CHECK_EQ(Utf8(font.lfFaceName), Utf8(DrawnFamily(designed.Family)));
+    CHECK_EQ(font.lfHeight, -MulDiv(designed.Points, dpi, 72));
+    CHECK_EQ(font.lfWeight, designed.Bold ? FW_BOLD : FW_NORMAL);
   }
-  const RECT label = ClientPlace(session[L1::Label1]);
-  CHECK_EQ(label.left, at(12));
-  CHECK_EQ(label.top, at(21));
-  // The buttons and options whole and apart, however narrow the window.
-  const int whole[] = {L1::Label1,    L1::Edit1,   L1::CheckBox1,
-                       L1::CheckBox2, L1::Button2, L1::Button3};
   for (const int a : whole)
     for (const int b : whole) {
       RECT ra = ClientPlace(session[a]), rb = ClientPlace(session[b]), both;
       if (a != b) CHECK(!IntersectRect(&both, &ra, &rb));
     }
 
-  const struct {
-    int Control;
-    const char* Face;
-    int Points;  // 12 points are 16 pixels at 96 dots per inch, 8 points 11
-    LONG Weight;
-  } fonts[] = {{L1::Edit1, "MS Sans Serif", 12, FW_BOLD},
-               {L1::Edit2, "Times New Roman", 8, FW_NORMAL},
-               {L1::Edit3, "MS Sans Serif", 8, FW_NORMAL},
-               {L1::Button2, "MS Sans Serif", 12, FW_BOLD},
-               {L1::GroupBox3, "MS Sans Serif", 8, FW_NORMAL}};
-  for (const auto& f : fonts) {
-    check::TRow row(L1::Controls[static_cast<std::size_t>(f.Control)].Name);
-    const LOGFONTW font = FontOf(session[f.Control]);
-    CHECK_EQ(Utf8(font.lfFaceName), f.Face);
-    CHECK_EQ(font.lfHeight, -MulDiv(f.Points, dpi, 72));
-    CHECK_EQ(font.lfWeight, f.Weight);
-  }
+  CheckCaptionsWhole(*session.Form, L1::Controls);
 
-  const int tabs[] = {L1::Edit2, L1::Button2,   L1::Button3, L1::CheckBox1,
-                      L1::Edit3, L1::CheckBox2, L1::Edit1};
+  // The windows' order: the frames beneath every other control, the outer one lowest.
+  std::vector<HWND> stack;
+  for (HWND c = GetWindow(main, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) stack.push_back(c);
+  const auto depth = [&](int control) {
+    return std::find(stack.begin(), stack.end(), session[control]) - stack.begin();
+  };
+  CHECK_EQ(stack.size(), std::size(L1::Controls));
+  for (std::size_t i = 0; i < std::size(L1::Controls); ++i) {
+    if (L1::Controls[i].Kind == TControlKind::GroupBox) continue;
+    for (const int frame : {L1::GroupBox1, L1::GroupBox2, L1::GroupBox3})
+      CHECK(depth(static_cast<int>(i)) < depth(frame));
+  }
+  CHECK_EQ(depth(L1::GroupBox1), static_cast<long long>(stack.size()) - 1);
+
+  // Tab goes round the layout's tab order from Edit1, the first control in it.
+  const std::span<const int> tabs = L1::Form.TabOrder;
+  CHECK(!tabs.empty() && tabs[0] == L1::Edit1);
   HWND focus = session[L1::Edit1];
-  for (const int next : tabs) {
+  for (std::size_t i = 1; i <= tabs.size(); ++i) {
+    const int next = tabs[i % tabs.size()];
     check::TRow row(std::string("Tab to ") + L1::Controls[static_cast<std::size_t>(next)].Name);
     focus = GetNextDlgTabItem(main, focus, FALSE);
     CHECK(focus == session[next]);
@@ -371,8 +489,7 @@ TEST_CASE(Layouts) {
   CHECK_EQ(SendMessageW(session[L1::Edit1], EM_GETLIMITTEXT, 0, 0), 2);
   for (const int box : {L1::Edit1, L1::Edit2, L1::Edit3}) CHECK_EQ(Text(session[box]), "");
   CHECK_EQ(session.Form->DeepestCycle(), 0);
-  for (const int option : {L1::CheckBox1, L1::CheckBox2})
-    CHECK_EQ(SendMessageW(session[option], BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  for (const int option : CheckBoxes()) CHECK(!Checked(session[option]));
 
   // The About window: not made at start; at its designed place (inside the
   // work area), hidden and shown again as the same window.
@@ -402,6 +519,7 @@ TEST_CASE(Layouts) {
   CHECK(GetParent(about.Control(L2::Image1)) == about.Control(L2::Panel1));
   CHECK(image.left == at(6) && image.top == at(6));
   CHECK(image.right - image.left == at(121) && image.bottom - image.top == at(59));
+  CheckCaptionsWhole(about, L2::Controls);
   // Closing hides it; it comes back where it was, the same window.
   SetWindowPos(window, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);

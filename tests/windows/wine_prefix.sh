@@ -1,9 +1,10 @@
 #!/bin/sh
 # The windows_prefix fixture: a fresh wine prefix for one run of the Windows
 # tests, made once before the first of them, and its wineserver ended after the
-# last. Only the test prefix gets the fonts that wine 8.0 draws long Cyrillic
-# lists in without crashing in gdi32, and no crash debugger, so that a crash
-# fails a test instead of hanging it.
+# last. As wineboot makes it, fonts and all, so that the programs meet what a
+# user's new prefix gives them; only without a crash debugger or its question
+# (Auto), so that a crash ends the program at once (exit code 5) and fails its
+# test instead of hanging it.
 #   wine_prefix.sh setup|cleanup
 # WINE, WINESERVER and WINEPREFIX come from the environment.
 set -eu
@@ -25,15 +26,13 @@ REGEDIT4
 
 [HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\AeDebug]
 "Debugger"=""
-"Auto"="0"
+"Auto"="1"
 EOS
     env -u DISPLAY "$WINE" regedit "$settings" >/dev/null 2>&1
-    # The fonts, as scripts/try-windows maps them.
-    env -u DISPLAY "$WINE" regedit "$(dirname "$0")/../../win/wine-fonts.reg" >/dev/null 2>&1
     "$WINESERVER" -w
     [ -f "$WINEPREFIX/system.reg" ] || { echo "no prefix made in $WINEPREFIX" >&2; exit 1; }
-    grep -q '"MS Sans Serif"="Nimbus Sans"' "$WINEPREFIX/user.reg" ||
-      { echo "the font replacements are not in the prefix" >&2; exit 1; }
+    sed -n '/\\AeDebug\]/,/^$/p' "$WINEPREFIX/system.reg" | grep -qx '"Auto"="1"' ||
+      { echo "the crash debugger is still set in the prefix" >&2; exit 1; }
     ;;
   cleanup)
     "$WINESERVER" -k 2>/dev/null || true
