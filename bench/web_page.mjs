@@ -1,96 +1,135 @@
-// Speed of the web page in a headless browser (LARVIKS_BROWSER: chromium or
-// firefox) over repeated, interleaved runs in fresh browser contexts; prints
-// figures and judges nothing.
-//   node bench/web_page.mjs [RUNS]       (scripts/bench-web runs it in both; the committed
-//                                         web/ script, or the site in LARVIKS_WEB_SITE)
-// - start-up: navigation to the element's first lists (mark
-//   larviks-series:first-lists, the element given value="мо"), against a
-//   static page holding the same controls and lists (its load event);
-// - 1,000 elements on one page, the script deferred as the README's one-liner
-//   has it and before the elements, against the same controls as static HTML:
-//   navigation to the first contentful paint;
-// - keystroke: a key's input event to both lists written and laid out;
+// Speed of the web page in headless Chromium and Firefox ESR: medians of
+// RUNS interleaved runs (default 21), each page in a fresh browser context;
+// prints the table docs/performance.md holds (bench/web_table.mjs) and judges
+// nothing. --write puts it into docs/performance.md in place of the last one.
+//   node bench/web_page.mjs [--write] [RUNS] [BROWSER...]    (scripts/bench-web runs it; the
+//                                   committed web/ script, or the site in LARVIKS_WEB_SITE)
+// Each browser is measured by a run of this script of its own (LARVIKS_BROWSER
+// set, --measure), which prints its figures as JSON.
+// What it measures:
+// - the first lists: navigation to the moment both filled lists are in the
+//   DOM, the same moment on every page (a one-line inline script right after
+//   them marks it): the element's markup written by the server
+//   (LarviksSeries.elementHTML, a declarative shadow root) with the script
+//   deferred; the element built by its script, which comes before it as the
+//   README's one-liner has it; and the static page, the same panel and style
+//   sheet written out as plain HTML and CSS;
+// - 1,000 elements on one page, the script deferred or before them, against
+//   1,000 static blocks: navigation to the first contentful paint;
+// - a keystroke: a key's input event to both lists written and laid out;
 // - the element's own work per keystroke: the cycle, the lists, the live
-//   region, the form value and the event, as setting `value` runs them.
-// The static pages are the element's own panel and style sheet, written out
-// as plain HTML and CSS. Served over loopback with cross-origin isolation,
-// which gives the page 5 µs timers instead of 100 µs (20 µs in Firefox).
+//   region, the form value and the events, as setting `value` runs them.
+// Served over loopback with cross-origin isolation, which gives the page
+// 5 µs timers instead of 100 µs (20 µs in Firefox).
+import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { createRequire } from 'node:module';
+import { availableParallelism, loadavg, tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { startServer } from '../scripts/lib/serve.mjs';
-import { BrowserName, SiteDir, launchBrowser, openPage } from '../tests/web/browser.mjs';
+import { BrowserName, launchBrowser, openPage, SourceDir } from '../tests/web/browser.mjs';
+import { End, figuresBlock, readBlock } from './web_table.mjs';
 
-const runs = Number(process.argv[2] ?? 21);
+const args = process.argv.slice(2);
+const write = args.includes('--write');
+const measure = args.includes('--measure');
+const runs = Number(args.find((arg) => /^\d+$/.test(arg)) ?? 21);
+const browsers = args.filter((arg) => /^[a-z]+$/.test(arg));
+if (browsers.length === 0) browsers.push('chromium', 'firefox');
+
+if (!measure) {
+  const figures = { runs, date: new Date().toISOString().slice(0, 10), cores: availableParallelism(), browsers: {} };
+  for (const name of browsers) {
+    const measured = execFileSync(process.execPath, [fileURLToPath(import.meta.url), '--measure', String(runs)], {
+      env: { ...process.env, LARVIKS_BROWSER: name }, encoding: 'utf8', stdio: ['ignore', 'pipe', 'inherit'],
+    });
+    figures.browsers[name] = JSON.parse(measured);
+  }
+  // How busy the machine was, as the one-minute load average at the end.
+  figures.load = Number(loadavg()[0].toFixed(1));
+  const table = figuresBlock(figures);
+  console.log(table);
+  if (write) {
+    const doc = join(dirname(fileURLToPath(import.meta.url)), '../docs/performance.md');
+    const text = readFileSync(doc, 'utf8');
+    const old = readBlock(text);
+    if (!old) throw new Error(`docs/performance.md has no block ending "${End}" to write into`);
+    writeFileSync(doc, text.replace(old.block, table));
+    console.error('bench-web: docs/performance.md written');
+  }
+  process.exit(0);
+}
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const quantile = (values, q) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * q))];
-const ms = (value) => `${value.toFixed(2)} ms`;
-const ratio = (a, b) => `${(a / b).toFixed(2)}×`;
 const Many = 1000;
 
-const site = process.env.LARVIKS_WEB_SITE ?? SiteDir;
+const site = process.env.LARVIKS_WEB_SITE ?? join(SourceDir, 'web');
+const { LarviksSeries } = createRequire(import.meta.url)(join(site, 'larviks-series.js'));
 const dir = mkdtempSync(join(tmpdir(), 'larviks-bench-web-'));
-const page = readFileSync(join(site, 'index.html'), 'utf8');
-const deferred = '<script src="larviks-series.js" defer></script>\n';
 for (const file of ['larviks-series.js', 'page.css', 'icon.png']) copyFileSync(join(site, file), join(dir, file));
-writeFileSync(join(dir, 'index.html'), page);
-writeFileSync(join(dir, 'with.html'), page.replace('<larviks-series>', '<larviks-series value="мо">'));
-const many = '<larviks-series value="мо"></larviks-series>\n'.repeat(Many);
-writeFileSync(join(dir, 'many.html'), page.replace('<larviks-series></larviks-series>', many));
-writeFileSync(join(dir, 'many-before.html'), page.replace(deferred, '')
-  .replace('<larviks-series></larviks-series>', `<script src="larviks-series.js"></script>\n${many}`));
+
+// The pages, from the standalone one; its policy allows the inline mark and styles by their hashes.
+const hash = (text) => `'sha256-${createHash('sha256').update(text).digest('base64')}'`;
+const Mark = 'performance.mark(\'lists\')';
+const mark = `<script>${Mark}</script>`;
+const deferred = '<script src="larviks-series.js" defer></script>\n';
+const shadow = LarviksSeries.shadowRootHTML({ value: 'мо' });
+const [, css, panel] = shadow.match(/<style>([\s\S]*)<\/style>([\s\S]*)<\/template>$/);
+const staticCss = css.replaceAll(':host', '.host');
+const standalone = readFileSync(join(site, 'index.html'), 'utf8')
+  .replace("script-src 'self'", `script-src 'self' ${hash(Mark)}`)
+  .replace("style-src 'self'", `style-src 'self' ${LarviksSeries.styleHash} ${hash(staticCss)}`);
+const element = '<larviks-series></larviks-series>';
+const withoutScript = standalone.replace(deferred, '');
+const block = (inner) => `<div class="host">${inner.replaceAll(' id="', ' data-id="').replaceAll(' for="', ' data-for="')}</div>`;
+const pages = {
+  static: withoutScript.replace(element, `<div class="host"><style>${staticCss}</style>${panel}</div>${mark}`),
+  server: standalone.replace(element, `${LarviksSeries.elementHTML({ value: 'мо' })}${mark}`),
+  client: withoutScript.replace(element, `<script src="larviks-series.js"></script><larviks-series value="мо"></larviks-series>${mark}`),
+  many: standalone.replace(element, '<larviks-series value="мо"></larviks-series>\n'.repeat(Many)),
+  manyBefore: withoutScript.replace(element, `<script src="larviks-series.js"></script>\n${'<larviks-series value="мо"></larviks-series>\n'.repeat(Many)}`),
+  manyStatic: withoutScript.replace('</head>', `<style>${staticCss}</style>\n</head>`).replace(element, `${block(panel)}\n`.repeat(Many)),
+  keys: standalone,
+};
+for (const [name, html] of Object.entries(pages)) writeFileSync(join(dir, `${name}.html`), html);
 
 const server = await startServer(dir, 0, {
   'Cross-Origin-Opener-Policy': 'same-origin',
   'Cross-Origin-Embedder-Policy': 'require-corp',
 });
 
-// The static twin of an element showing the lists of "мо": its shadow tree
-// as markup (the lists' text as content) and its sheet with :host as a class.
-async function writeStaticPages(browser) {
-  const session = await openPage(browser, new URL('with.html', server.url).href, { clipboard: false });
-  const { markup, css } = await session.page.evaluate(() => {
-    const root = document.querySelector('larviks-series').shadowRoot;
-    for (const list of root.querySelectorAll('textarea')) list.textContent = list.value;
-    for (const box of root.querySelectorAll('input[type=text]')) box.setAttribute('value', box.value);
-    for (const slot of root.querySelectorAll('slot')) slot.replaceWith(...slot.childNodes);
-    return { markup: root.innerHTML, css: [...root.adoptedStyleSheets[0].cssRules].map((rule) => rule.cssText).join('\n') };
-  });
-  await session.close();
-  const host = `<div class="host">${markup.replaceAll(' id="', ' data-id="').replaceAll(' for="', ' data-for="')}</div>`;
-  writeFileSync(join(dir, 'static.css'), css.replaceAll(':host', '.host'));
-  const staticPage = page.replace(deferred, '<link rel="stylesheet" href="static.css">\n');
-  writeFileSync(join(dir, 'static.html'), staticPage.replace('<larviks-series></larviks-series>', host));
-  writeFileSync(join(dir, 'many-static.html'), staticPage.replace('<larviks-series></larviks-series>', `${host}\n`.repeat(Many)));
-}
-
-// Navigation to a page's moment: the element's first lists, the load event,
-// or the first contentful paint.
-async function timeTo(browser, file, what) {
-  const session = await openPage(browser, new URL(file, server.url).href, { waitForCore: false, clipboard: false });
+// Navigation to a page's moment: its mark, or its first contentful paint.
+async function timeTo(browser, name, moment) {
+  const session = await openPage(browser, new URL(`${name}.html`, server.url).href, { waitForCore: false, clipboard: false });
   try {
-    return await session.page.evaluate(async (moment) => {
-      for (;;) {
-        const loaded = performance.getEntriesByType('navigation')[0]?.loadEventEnd || 0;
-        const entry = moment === 'lists' ? performance.getEntriesByName('larviks-series:first-lists')[0]
-          : moment === 'paint' ? performance.getEntriesByName('first-contentful-paint')[0] : null;
-        if (loaded && (moment === 'load' || entry)) return moment === 'load' ? loaded : entry.startTime;
-        await new Promise((resolve) => setTimeout(resolve, 5));
+    const entry = moment === 'paint' ? ['first-contentful-paint', 'paint'] : ['lists', 'mark'];
+    return await session.page.evaluate(([entryName, type]) => new Promise((resolve) => {
+      const found = () => performance.getEntriesByName(entryName, type)[0];
+      if (found()) {
+        resolve(found().startTime);
+        return;
       }
-    }, what);
+      new PerformanceObserver((list, observer) => {
+        if (!found()) return;
+        observer.disconnect();
+        resolve(found().startTime);
+      }).observe({ type, buffered: true });
+    }), entry);
   } finally {
     await session.close();
-    if (session.problems.length) console.error(session.problems.join('\n'));
+    if (session.problems.length) console.error(`${name}: ${session.problems.join('\n')}`);
   }
 }
 
 async function keystrokes(browser) {
-  const session = await openPage(browser, new URL('index.html', server.url).href, { clipboard: false });
+  const session = await openPage(browser, new URL('keys.html', server.url).href, { clipboard: false });
   const isolated = await session.page.evaluate(() => {
-    // From the key's input event to both lists laid out.
+    // From the browser's input event for a key to both lists laid out.
     window.keyCosts = [];
     let typedAt = 0;
-    addEventListener('input', (event) => { typedAt = event.timeStamp; }, { capture: true });
+    addEventListener('input', (event) => { if (event.isTrusted) typedAt = event.timeStamp; }, { capture: true });
     document.addEventListener('larviks-series-update', (event) => {
       if (!typedAt) return;
       event.target.shadowRoot.getElementById('private-series').getBoundingClientRect();
@@ -121,41 +160,36 @@ async function keystrokes(browser) {
   });
   if (session.problems.length) throw new Error(session.problems.join('\n'));
   await session.close();
-  return { isolated, build, own };
+  return { isolated, key: median(build), key95: quantile(build, 0.95), own: own * 1000 };
+}
+
+// Each group's pages interleaved among themselves, in an order that turns
+// with each run, so that none always comes after a heavier page.
+async function interleaved(browser, names, moment) {
+  const times = Object.fromEntries(names.map((name) => [name, []]));
+  for (let i = 0; i < runs; ++i) {
+    for (let k = 0; k < names.length; ++k) {
+      const name = names[(i + k) % names.length];
+      times[name].push(await timeTo(browser, name, moment));
+    }
+  }
+  return Object.fromEntries(Object.entries(times).map(([name, values]) => [name, median(values)]));
 }
 
 try {
-  {
-    const browser = await launchBrowser({ browser: BrowserName });
-    try {
-      await writeStaticPages(browser);
-      const times = { lists: [], load: [], many: [], manyBefore: [], manyStatic: [] };
-      await timeTo(browser, 'with.html', 'lists');  // warm the browser's own code paths once
-      // Each measure's pages interleaved among themselves, so that none comes
-      // after a heavier page than the other.
-      for (let i = 0; i < runs; ++i) {
-        times.load.push(await timeTo(browser, 'static.html', 'load'));
-        times.lists.push(await timeTo(browser, 'with.html', 'lists'));
-      }
-      for (let i = 0; i < runs; ++i) {
-        times.manyStatic.push(await timeTo(browser, 'many-static.html', 'paint'));
-        times.many.push(await timeTo(browser, 'many.html', 'paint'));
-        times.manyBefore.push(await timeTo(browser, 'many-before.html', 'paint'));
-      }
-      const keys = await keystrokes(browser);
-      const m = Object.fromEntries(Object.entries(times).map(([key, values]) => [key, median(values)]));
-      console.log(`${await browser.version()}, ${runs} interleaved runs${keys.isolated ? ', cross-origin isolated' : ''}, medians`);
-      console.log(`  start-up, navigation to the first lists: ${ms(m.lists)}; the same controls and lists as a static page, ` +
-                  `to its load event: ${ms(m.load)}; ratio ${ratio(m.lists, m.load)}`);
-      console.log(`  ${Many} elements, navigation to the first contentful paint: script deferred ${ms(m.many)} ` +
-                  `(${ratio(m.many, m.manyStatic)}), script before them ${ms(m.manyBefore)} (${ratio(m.manyBefore, m.manyStatic)}), ` +
-                  `static HTML ${ms(m.manyStatic)}`);
-      console.log(`  keystroke to both lists written and laid out, ${keys.build.length} keys that build them: ` +
-                  `median ${ms(keys.build.length ? median(keys.build) : NaN)}, 95th percentile ${ms(quantile(keys.build, 0.95))}`);
-      console.log(`  the element's own work per keystroke (value set 1,000 times, median of 5): ${(keys.own * 1000).toFixed(1)} µs`);
-    } finally {
-      await browser.close();
-    }
+  const browser = await launchBrowser();
+  try {
+    await timeTo(browser, 'client', 'lists');  // the browser's own code paths warmed once
+    const first = await interleaved(browser, ['static', 'server', 'client'], 'lists');
+    const many = await interleaved(browser, ['manyStatic', 'many', 'manyBefore'], 'paint');
+    const keys = await keystrokes(browser);
+    const [product, version] = (await browser.version()).split('/');
+    const figures = { version: `${/firefox/i.test(product) ? 'Firefox' : 'Chromium'} ${version.split('.')[0]}`,
+                      ...first, ...many, ...keys };
+    console.error(`${BrowserName}: ${JSON.stringify(figures)}`);
+    console.log(JSON.stringify(figures));
+  } finally {
+    await browser.close();
   }
 } finally {
   server.close();

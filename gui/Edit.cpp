@@ -189,6 +189,22 @@ QRect TEditAccessible::characterRect(int offset) const {
   return {edit->mapToGlobal(local.topLeft()), local.size()};
 }
 
+// The box whose caret and selection changes go unreported while the focus moves.
+const QObject* QuietBox = nullptr;
+QAccessible::UpdateHandler Passed = nullptr;
+
+// Qt hands an event to the platform's bridge only while no handler is installed:
+// one that passes it on steps aside for it.
+void ReportUnlessQuiet(QAccessibleEvent* event) {
+  const QAccessible::Event type = event->type();
+  if (QuietBox && event->object() == QuietBox &&
+      (type == QAccessible::TextCaretMoved || type == QAccessible::TextSelectionChanged))
+    return;
+  QAccessible::installUpdateHandler(Passed);
+  QAccessible::updateAccessibility(event);
+  QAccessible::installUpdateHandler(ReportUnlessQuiet);
+}
+
 QAccessibleInterface* EditInterface(const QString& className, QObject* object) {
   if (className == QLatin1String("TEdit") && object && object->isWidgetType())
     return new TEditAccessible(static_cast<QLineEdit*>(object));
@@ -197,24 +213,31 @@ QAccessibleInterface* EditInterface(const QString& className, QObject* object) {
 
 }  // namespace
 
+TEdit::TQuietCaret::TQuietCaret(const TEdit* box) : Before(QuietBox) { QuietBox = box; }
+TEdit::TQuietCaret::~TQuietCaret() { QuietBox = Before; }
+
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
-  static const bool accessible = (QAccessible::installFactory(EditInterface), true);
+  static const bool accessible = [] {
+    QAccessible::installFactory(EditInterface);
+    Passed = QAccessible::installUpdateHandler(ReportUnlessQuiet);
+    return true;
+  }();
   (void)accessible;
   setValidator(new TFirstLineValidator(this));
 }
 
-// Entered by the keyboard, a box selects its text; an empty one has none, yet Qt
-// reports a caret move ahead of the focus, and a screen reader that hears the
-// caret first never says the box's name. An empty box is entered as by other means.
+// Entered by the keyboard, a box selects its text, and left, it drops the selection.
+// Both are how the focus finds and leaves it, not news: told to a screen reader
+// ahead of the focus, they had it read the text before the name and again after
+// it, and say "unselected" on the way out.
 void TEdit::focusInEvent(QFocusEvent* event) {
-  const Qt::FocusReason reason = event->reason();
-  if (text().isEmpty() && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                           reason == Qt::ShortcutFocusReason)) {
-    QFocusEvent entered(event->type(), Qt::OtherFocusReason);
-    QLineEdit::focusInEvent(&entered);
-    return;
-  }
+  const TQuietCaret quiet(this);
   QLineEdit::focusInEvent(event);
+}
+
+void TEdit::focusOutEvent(QFocusEvent* event) {
+  const TQuietCaret quiet(this);
+  QLineEdit::focusOutEvent(event);
 }
 
 void TEdit::Paste(QClipboard::Mode mode) {
@@ -225,6 +248,15 @@ void TEdit::Paste(QClipboard::Mode mode) {
   });
 }
 
+// A step of one word, moving the caret or taking what it passes into the selection.
+void TEdit::StepWord(bool forward, bool select) {
+  const int to = WordStep(text(), cursorPosition(), forward);
+  if (forward)
+    cursorForward(select, to - cursorPosition());
+  else
+    cursorBackward(select, cursorPosition() - to);
+}
+
 void TEdit::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
     // Ctrl+Shift+Insert pastes the selection, as in Qt's own box on X11.
@@ -232,6 +264,47 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
                            event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
                            QGuiApplication::clipboard()->supportsSelection();
     Paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
+    return;
+  }
+  // A word is an entry of a list: Qt's own steps stop at each comma as well.
+  const struct {
+    QKeySequence::StandardKey Key;
+    bool Forward, Select;
+  } steps[] = {{QKeySequence::MoveToNextWord, true, false},
+               {QKeySequence::MoveToPreviousWord, false, false},
+               {QKeySequence::SelectNextWord, true, true},
+               {QKeySequence::SelectPreviousWord, false, true}};
+  for (const auto& step : steps) {
+    if (event->matches(step.Key)) {
+      StepWord(step.Forward, step.Select);
+      return;
+    }
+  }
+  if (event->matches(QKeySequence::DeleteStartOfWord) ||
+      event->matches(QKeySequence::DeleteEndOfWord)) {
+    if (!isReadOnly()) {
+      if (!hasSelectedText()) StepWord(event->matches(QKeySequence::DeleteEndOfWord), true);
+      del();
+    }
+    return;
+  }
+  // A one-line box is its whole document: Ctrl+Home and Ctrl+End go to its ends.
+  if (event->matches(QKeySequence::MoveToStartOfDocument) ||
+      event->matches(QKeySequence::SelectStartOfDocument)) {
+    home(event->matches(QKeySequence::SelectStartOfDocument));
+    return;
+  }
+  if (event->matches(QKeySequence::MoveToEndOfDocument) ||
+      event->matches(QKeySequence::SelectEndOfDocument)) {
+    end(event->matches(QKeySequence::SelectEndOfDocument));
+    return;
+  }
+  // Shift+F10 opens the edit menu as the Menu key does, at the caret.
+  if (event->key() == Qt::Key_F10 &&
+      (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+    const QPoint at = cursorRect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+    QCoreApplication::sendEvent(this, &menu);
     return;
   }
   QLineEdit::keyPressEvent(event);
@@ -248,7 +321,9 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 // Qt's own menu, with Qt's own texts; Qt would ask the clipboard's owner, and wait,
-// before it offers Paste.
+// before it offers Paste. Each item's key is the item's shortcut, not part of its
+// caption, which a screen reader reads; opened from the keyboard, the menu starts
+// on its first item, which a reader then says.
 void TEdit::contextMenuEvent(QContextMenuEvent* event) {
   if (isReadOnly()) {  // no Paste in that menu
     QLineEdit::contextMenuEvent(event);
@@ -256,13 +331,15 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
   }
   auto* menu = new QMenu(this);
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  const auto add = [this, menu](const char* text, QKeySequence::StandardKey key, bool enabled,
-                                auto slot) {
-    QString caption = QLineEdit::tr(text);
-    if (key != QKeySequence::UnknownKey &&
-        QGuiApplication::styleHints()->showShortcutsInContextMenus())
-      caption += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
-    QAction* action = menu->addAction(caption);
+  const bool showKeys = QGuiApplication::styleHints()->showShortcutsInContextMenus();
+  const auto add = [this, menu, showKeys](const char* text, QKeySequence::StandardKey key,
+                                          bool enabled, auto slot) {
+    QAction* action = menu->addAction(QLineEdit::tr(text));
+    if (key != QKeySequence::UnknownKey) {
+      action->setShortcut(key);
+      action->setShortcutContext(Qt::WidgetShortcut);
+      action->setShortcutVisibleInContextMenu(showKeys);
+    }
     action->setEnabled(enabled);
     connect(action, &QAction::triggered, this, slot);
   };
@@ -281,4 +358,11 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
   add("Select All", QKeySequence::SelectAll, !text().isEmpty() && !allSelected,
       &QLineEdit::selectAll);
   menu->popup(event->globalPos());
+  if (event->reason() == QContextMenuEvent::Keyboard) {
+    const QList<QAction*> items = menu->actions();
+    const auto first = std::find_if(items.begin(), items.end(), [](const QAction* a) {
+      return a->isEnabled() && !a->isSeparator();
+    });
+    if (first != items.end()) menu->setActiveAction(*first);
+  }
 }

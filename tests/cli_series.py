@@ -67,14 +67,13 @@ class FinalStates(unittest.TestCase):
                     self.assertTrue(text.endswith(row[end]), text)
                     self.assertEqual(len(text), int(row[length]))
                 # JSON names the prefix that the window writes back, and holds
-                # the entries the two lines join.
+                # the entries the list format writes one a line.
                 code, out, _ = run(["--any-pair", *options, "-f", "json", row["typed"]])
                 obj = json.loads(out)
                 self.assertEqual(obj["pair"], row["typed"])
                 self.assertEqual(obj["prefix"], row["edit1"])
-                separator = " " if row["no_commas"] == "1" else ", "
-                self.assertEqual(separator.join(obj["state"]), state)
-                self.assertEqual(separator.join(obj["private"]), private)
+                _, entries, _ = run(["--any-pair", *options, "-f", "list", row["typed"]])
+                self.assertEqual(obj["state"] + obj["private"], entries.decode().splitlines())
 
 
 class Consumers(unittest.TestCase):
@@ -108,10 +107,8 @@ class Consumers(unittest.TestCase):
         self.assertEqual(len({pair for pair, _ in per_pair}), 1024)
         self.assertEqual({len(v) for (_, kind), v in per_pair.items() if kind == "state"}, {28})
         self.assertEqual({len(v) for (_, kind), v in per_pair.items() if kind == "private"}, {27})
-        _, text, _ = run(["МО"])
-        state, private = text.decode().splitlines()
-        self.assertEqual(", ".join(per_pair[("МО", "state")]), state)
-        self.assertEqual(", ".join(per_pair[("МО", "private")]), private)
+        _, text, _ = run(["-f", "list", "МО"])
+        self.assertEqual(per_pair[("МО", "state")] + per_pair[("МО", "private")], text.decode().splitlines())
 
     def test_csv_and_json_agree_on_tricky_pairs(self):
         for encoding in ("utf-8", "windows-1251"):
@@ -136,15 +133,14 @@ class Consumers(unittest.TestCase):
     def test_json_lines(self):
         code, out, err = run(["--all", "-l", "-f", "json"])
         self.assertEqual((code, err), (0, b""))
-        _, text, _ = run(["--all", "-l"])
-        lines = text.decode().splitlines()
+        _, text, _ = run(["--all", "-l", "-f", "list"])
         objects = [json.loads(l) for l in out.decode().splitlines()]
         self.assertEqual(len(objects), 1024)
-        for i, obj in enumerate(objects):
+        for obj in objects:
             self.assertEqual(list(obj), ["pair", "prefix", "state", "private"])
             self.assertEqual((len(obj["state"]), len(obj["private"])), (28, 27))
-            self.assertEqual(", ".join(obj["state"]), lines[2 * i])
-            self.assertEqual(", ".join(obj["private"]), lines[2 * i + 1])
+        self.assertEqual([entry for obj in objects for entry in obj["state"] + obj["private"]],
+                         text.decode().splitlines())
         self.assertEqual((objects[0]["pair"], objects[0]["prefix"]), ("АА", "аа"))
         self.assertEqual(objects[-1]["pair"], "ЯЯ")
 

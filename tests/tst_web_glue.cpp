@@ -4,6 +4,8 @@
 #include <QTest>
 #include <algorithm>
 
+#include "core/Series.h"
+#include "core/Windows1251.h"
 #include "web/src/LarviksWeb.h"
 
 namespace {
@@ -11,7 +13,18 @@ namespace {
 struct TResult {
   bool Rewritten;
   QString Box, State, Private;
+  QStringList Entries;
 };
+
+QString Read(int which) {
+  return QString::fromUtf16(LarviksText(which), static_cast<qsizetype>(LarviksTextLength(which)));
+}
+
+// The bit of an option, by the name the interface gives it.
+unsigned Bit(const QString& name) {
+  const auto at = Read(0).split(u' ').indexOf(name);
+  return at < 0 ? 0 : 1U << at;
+}
 
 // What the page's script does with a box text: at most the capacity written
 // in, the whole length passed.
@@ -19,11 +32,30 @@ TResult Update(const QString& text, bool lowercase, bool noCommas = false) {
   const auto length = static_cast<std::size_t>(text.size());
   const std::size_t given = std::min(length, LarviksInputCapacity());
   std::copy_n(text.utf16(), given, LarviksInput());
-  const bool rewritten = LarviksUpdate(length, lowercase ? 1 : 0, noCommas ? 1 : 0) == 1;
-  const auto read = [](int which) {
-    return QString::fromUtf16(LarviksText(which), static_cast<qsizetype>(LarviksTextLength(which)));
-  };
-  return {rewritten, rewritten ? read(1) : text, read(2), read(3)};
+  const unsigned options =
+      (lowercase ? Bit(u"lowercase"_qs) : 0) | (noCommas ? Bit(u"noCommas"_qs) : 0);
+  const bool rewritten = LarviksUpdate(length, options) == 1;
+  QStringList entries;
+  const QString all = Read(4);
+  for (std::size_t i = 0, start = 0; i < LarviksEntryCount(); start = LarviksEntryEnds()[i++])
+    entries << all.mid(static_cast<qsizetype>(start),
+                       static_cast<qsizetype>(LarviksEntryEnds()[i] - start));
+  return {rewritten, rewritten ? Read(1) : text, Read(2), Read(3), entries};
+}
+
+// The core's own entries of the prefix the box shows.
+QStringList CoreEntries(const QString& box, bool lowercase) {
+  const std::string prefix = Cp1251FromUtf16(std::u16string_view(
+      reinterpret_cast<const char16_t*>(box.utf16()), static_cast<std::size_t>(box.size())));
+  QStringList entries;
+  for (const auto& list :
+       {StateSeriesEntries(prefix, lowercase), PrivateSeriesEntries(prefix, lowercase)}) {
+    for (const std::string& entry : list) {
+      const std::u16string text = Cp1251ToUtf16(entry);
+      entries << QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    }
+  }
+  return entries;
 }
 
 }  // namespace
@@ -34,6 +66,7 @@ class TestWebGlue : public QObject {
   void cycle_data();
   void cycle();
   void nothingCarriesOver();
+  void options();
 };
 
 void TestWebGlue::cycle_data() {
@@ -81,6 +114,9 @@ void TestWebGlue::cycle() {
   QCOMPARE(result.State.size(), stateLength);
   QVERIFY2(result.Private.startsWith(privateStart), qPrintable(result.Private));
   QCOMPARE(result.Private.isEmpty(), privateStart.isEmpty());
+  // The entries are the core's for the prefix the box shows, none without lists.
+  QCOMPARE(result.Entries,
+           result.State.isEmpty() ? QStringList() : CoreEntries(result.Box, lowercase));
 }
 
 // Each call is a box typed afresh: the lists of the last one are gone.
@@ -89,6 +125,15 @@ void TestWebGlue::nothingCarriesOver() {
   const TResult next = Update(u"м"_qs, false);
   QVERIFY(next.State.isEmpty() && next.Private.isEmpty());
   QCOMPARE(Update(u"мо"_qs, true).State.left(8), u"моа, моб"_qs);
+  QVERIFY(Update(u"М"_qs, false).Entries.isEmpty());
+}
+
+// Each option's bit, found by its name, sets that option alone.
+void TestWebGlue::options() {
+  const TResult both = Update(u"МО"_qs, true, true);
+  QCOMPARE(both.State.left(7), u"моа моб"_qs);
+  QCOMPARE(both.Entries.first(), u"моа"_qs);
+  QCOMPARE(Update(u"МО"_qs, false, true).State.left(7), u"МОА МОБ"_qs);
 }
 
 QTEST_APPLESS_MAIN(TestWebGlue)

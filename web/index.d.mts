@@ -1,2 +1,3 @@
-// Types of the package's module entry (index.mjs): the same as the script's.
+// Types of the package's module entries (index.mjs, and larviks-series.mjs for
+// browsers): the same as the script's.
 export * from './larviks-series.js';

@@ -4,24 +4,24 @@ import js from '@eslint/js';
 import globals from 'globals';
 
 export default [
-  { ignores: ['web/larviks-series.js', '**/node_modules/', 'build/'] },
+  { ignores: ['web/larviks-series.js', 'web/larviks-series.mjs', '**/node_modules/', 'build/'] },
   js.configs.recommended,
   {
     files: ['web/src/**/*.js'],
-    languageOptions: { sourceType: 'script', globals: { ...globals.browser } },
+    languageOptions: { sourceType: 'module', globals: { ...globals.browser } },
   },
   {
     // A fragment of the core's factory (--pre-js): the names it declares
     // shadow the browser's for the code around it.
     files: ['web/src/core-scope.js'],
-    languageOptions: { globals: { fetch: 'off', XMLHttpRequest: 'off' } },
+    languageOptions: { sourceType: 'script', globals: { fetch: 'off', XMLHttpRequest: 'off' } },
     rules: { 'no-unused-vars': 'off' },
   },
   {
-    // The element imports the core's factory, and build.mjs wraps the bundle
-    // in a function that hands it the CommonJS module, if any.
-    files: ['web/src/element.js'],
-    languageOptions: { sourceType: 'module', globals: { commonJsModule: 'readonly' } },
+    // build.mjs wraps the classic script in a function that hands it the
+    // CommonJS module, if any.
+    files: ['web/src/classic.js'],
+    languageOptions: { globals: { commonJsModule: 'readonly' } },
   },
   {
     files: ['**/*.mjs'],

@@ -4,12 +4,17 @@
 // escaped exactly as JavaScript's JSON.stringify escapes them, so the browser
 // test can compare the web page's output with this one line for line. A box
 // takes a text up to its first line break, so a pair is typed up to there.
+// With --entries, the core's own entries of each text's lists instead, one
+// JSON array a line, [state entries, private entries], none without lists.
 //   larviks_pair_lists [FIRST-BYTE]    only the pairs that begin with that byte
+//   larviks_pair_lists --entries LOWERCASE TEXT...   texts as UTF-8, LOWERCASE 0 or 1
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/Series.h"
 #include "core/Windows1251.h"
 #include "tests/support/MemoryForm.h"
 
@@ -54,10 +59,37 @@ void PrintPairs(int first) {
   }
 }
 
+std::string JsonList(const std::vector<std::string>& entries) {
+  std::string out = "[";
+  for (const std::string& entry : entries) {
+    if (out.size() > 1) out += ',';
+    out += Json(entry);
+  }
+  out += ']';
+  return out;
+}
+
+// The entries of the lists a text typed into an empty box leaves.
+void PrintEntries(bool lowercase, const char* text) {
+  TMemoryForm form;
+  form.CheckBox1 = lowercase;
+  form.TypeEdit1(Cp1251FromUtf8(text).Bytes);
+  const bool lists = !form.Edit2.empty();
+  std::string line = "[";
+  line += JsonList(lists ? StateSeriesEntries(form.Edit1, lowercase) : std::vector<std::string>{});
+  line += ',';
+  line +=
+      JsonList(lists ? PrivateSeriesEntries(form.Edit1, lowercase) : std::vector<std::string>{});
+  line += "]\n";
+  std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
+  if (argc > 2 && std::string_view(argv[1]) == "--entries") {
+    for (int i = 3; i < argc; ++i) PrintEntries(std::string_view(argv[2]) == "1", argv[i]);
+  } else if (argc > 1) {
     char* end = nullptr;
     const long first = std::strtol(argv[1], &end, 0);
     if (*end != '\0' || first < 0 || first > 255) {

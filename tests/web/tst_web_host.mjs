@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { createRequire } from 'node:module';
 import { after, before, describe, test } from 'node:test';
 import { startServer } from '../../scripts/lib/serve.mjs';
 import { InFirefox, SiteDir, SiteFiles, launchBrowser, sharedBrowser, withPage } from './browser.mjs';
@@ -35,6 +36,67 @@ async function withSite(markup, body, { edit = (page) => page, files = {}, scrip
 }
 
 const withoutScript = (page) => page.replace('<script src="larviks-series.js" defer></script>\n', '');
+
+// The script as a server runs it.
+const { LarviksSeries } = createRequire(import.meta.url)(join(SiteDir, 'larviks-series.js'));
+
+// Server-rendered elements, their lists in the markup: the page has them
+// before any script, and the element takes each panel over as it stands.
+describe('the lists in the first paint', () => {
+  const rendered = [{ value: 'мо', noCommas: true, 'prefix-label': 'Пара:', name: 'pair' }, { value: 'MO' },
+                    { required: true, lowercase: true }, { value: 'Ла', disabled: true }];
+  // Each element's shadow root as the parser made it, and every change to it.
+  const observe = `window.rendered = [...document.querySelectorAll('larviks-series')].map((host) => {
+    const seen = { root: host.shadowRoot, nodes: [...host.shadowRoot.querySelectorAll('*')], changes: [] };
+    new MutationObserver((records) => seen.changes.push(...records.map((record) => record.type)))
+      .observe(host.shadowRoot, { subtree: true, childList: true, attributes: true, characterData: true });
+    return seen;
+  });
+  window.before = window.rendered.map(({ root }) => [...root.querySelectorAll('textarea')].map((list) => list.value));
+`;
+  test('server-rendered markup: shown before the script, adopted without a second render', () => withSite(
+    `<form>${rendered.map((attributes) => LarviksSeries.elementHTML(attributes)).join('\n')}</form>` +
+    '<script src="observe.js"></script><script src="larviks-series.js"></script>', async (session) => {
+      const seen = await session.page.evaluate(() => [...document.querySelectorAll('larviks-series')].map((element, i) => ({
+        kept: element.shadowRoot === window.rendered[i].root &&
+              [...element.shadowRoot.querySelectorAll('*')].every((node, at) => node === window.rendered[i].nodes[at]),
+        changes: window.rendered[i].changes, before: window.before[i],
+        state: [element.value, element.lowercase, element.noCommas, element.stateSeries, element.privateSeries],
+        valid: element.validity.valid, form: element.form && [...new FormData(element.form)],
+      })));
+      for (const [i, attributes] of rendered.entries()) {
+        const lists = await session.page.evaluate((given) => LarviksSeries.seriesLists(given.value ?? '', given), attributes);
+        assert.deepEqual(seen[i].state, [lists.prefix, attributes.lowercase === true, attributes.noCommas === true,
+                                         lists.stateSeries, lists.privateSeries], JSON.stringify(attributes));
+        assert.deepEqual(seen[i].before, [lists.stateSeries, lists.privateSeries], 'the lists before any script');
+        assert.deepEqual([seen[i].kept, seen[i].changes], [true, []], JSON.stringify(attributes));
+      }
+      assert.deepEqual(seen.map(({ valid }) => valid), [true, true, false, true]);
+      assert.deepEqual(seen[0].form, [['pair', 'МО']]);
+      // Adopted, it is the element: typed into, it answers.
+      await session.click('prefix');
+      await session.press('Control+a');
+      await session.typeKeys('ла');
+      assert.equal((await session.value('state-series')).slice(0, 7), 'ЛАА ЛАБ');
+    }, {
+      edit: (page) => withoutScript(page).replace("style-src 'self'", `style-src 'self' ${LarviksSeries.styleHash}`),
+      files: { 'observe.js': observe },
+    }));
+
+  test('performance entries only where the page asks for them', () => withSite(
+    '<larviks-series id="plain" value="мо"></larviks-series><larviks-series id="timed" timing value="ла"></larviks-series>',
+    async (session) => {
+      const entries = () => session.page.evaluate(() => performance.getEntries().map((entry) => entry.name)
+        .filter((name) => name.startsWith('larviks-series')));
+      assert.deepEqual(await entries(), ['larviks-series:first-lists']);
+      await session.click('prefix', '#plain');
+      await session.press('Backspace');
+      assert.deepEqual(await entries(), ['larviks-series:first-lists']);
+      await session.click('prefix', '#timed');
+      await session.press('Backspace');
+      assert.deepEqual(await entries(), ['larviks-series:first-lists', 'larviks-series:update']);
+    }));
+});
 
 // Each way of setting the state (page scripts, as text), run on an element
 // before the element's script has run, on one made before and appended after
@@ -143,34 +205,91 @@ describe('a form control', () => {
       assert.deepEqual(seen.on, [false, [['pair', 'МО']]]);
     }));
 
-  test('change as a text field fires it; input and change where the element rewrites a script\'s text', () => withSite(
-    '<larviks-series></larviks-series><input id="after">', async (session) => {
+  // The events a page hears, in order, each with what the box then held:
+  // the user's input before the update it brings, as a native input's
+  // listeners hear it before anything a framework renders on; a script's
+  // write rewritten by the element, input and change just after.
+  test('input before the update, change as a text field fires it; input and change where the element rewrites a script\'s text',
+       () => withSite('<larviks-series></larviks-series><input id="after">', async (session) => {
+         await session.page.evaluate(() => {
+           window.events = [];
+           const element = document.querySelector('larviks-series');
+           for (const type of ['input', 'change', 'larviks-series-update']) {
+             document.addEventListener(type, (event) => window.events.push([type.replace('larviks-series-', ''),
+                                                                             event.target.localName, element.value]));
+           }
+         });
+         const events = () => session.page.evaluate(() => window.events.splice(0).map(([type, target, value]) =>
+           (target === 'larviks-series' ? `${type} ${value}` : `${type} from ${target}`)));
+         const set = (property, value) => session.page.evaluate((name, given) => {
+           document.querySelector('larviks-series')[name] = given;
+         }, property, value);
+         await session.click('prefix');
+         await session.typeKeys('мо');
+         assert.deepEqual(await events(), ['input м', 'update м', 'input МО', 'update МО']);
+         await session.press('Tab');
+         assert.deepEqual(await events(), ['change МО'], 'the box left');
+         await session.page.focus('#after');
+         assert.deepEqual(await events(), []);
+         await session.click('lowercase');
+         assert.deepEqual(await events(), ['input мо', 'update мо', 'change мо']);
+         await set('value', 'мо');
+         assert.deepEqual(await events(), ['update мо'], 'a script\'s text the element keeps');
+         await set('value', 'ЛАДА');
+         assert.deepEqual(await events(), ['update ла', 'input ла', 'change ла']);
+         await session.click('prefix');
+         await session.press('Control+z');
+         await session.press('Enter');
+         assert.deepEqual(await events(), ['input мо', 'update мо', 'change мо']);
+         await session.press('Control+a');
+         await session.paste('ла\nx');
+         assert.deepEqual(await events(), ['input ла', 'update ла']);
+         await set('lowercase', false);
+         assert.deepEqual(await events(), ['update ЛА', 'input ЛА', 'change ЛА'], 'an option a script set rewrote the box');
+         await set('noCommas', true);
+         assert.deepEqual(await events(), ['update ЛА'], 'an option that leaves the box');
+       }));
+
+  // A framework that renders its model while the browser's input event is on
+  // its way (Chromium runs such renders between listeners) puts back the text
+  // the user is replacing; the edit stands, and the model catches up.
+  test('a page that writes its stale model back during the user\'s input never undoes the edit', () => withSite(
+    '<larviks-series></larviks-series>', async (session) => {
       await session.page.evaluate(() => {
-        window.events = [];
         const element = document.querySelector('larviks-series');
-        for (const type of ['input', 'change']) {
-          element.addEventListener(type, (event) => window.events.push([type, event.target.localName, element.value]));
-        }
+        window.model = element.value;
+        document.addEventListener('input', (event) => { if (event.isTrusted) element.value = window.model; }, true);
+        element.addEventListener('input', () => { window.model = element.value; });
       });
-      const events = () => session.page.evaluate(() => window.events.splice(0));
       await session.click('prefix');
       await session.typeKeys('мо');
-      assert.deepEqual(await events(), [['input', 'larviks-series', 'м'], ['input', 'larviks-series', 'МО']]);
-      await session.press('Tab');
-      assert.deepEqual(await events(), [['change', 'larviks-series', 'МО']], 'the box left');
-      await session.page.focus('#after');
-      assert.deepEqual(await events(), []);
-      await session.click('lowercase');
-      assert.deepEqual(await events(), [['input', 'larviks-series', 'мо'], ['change', 'larviks-series', 'мо']]);
-      await session.page.evaluate(() => { document.querySelector('larviks-series').value = 'мо'; });
-      assert.deepEqual(await events(), [], 'a script\'s text the element keeps');
-      await session.page.evaluate(() => { document.querySelector('larviks-series').value = 'ЛАДА'; });
-      assert.deepEqual(await events(), [['input', 'larviks-series', 'ла'], ['change', 'larviks-series', 'ла']]);
-      await session.click('prefix');
-      await session.press('Control+z');
-      await session.press('Enter');
-      assert.deepEqual(await events(), [['input', 'larviks-series', 'мо'], ['change', 'larviks-series', 'мо']]);
+      await session.press('Backspace');
+      await session.typeKeys('л');
+      assert.deepEqual(await session.page.evaluate(() => [document.querySelector('larviks-series').value, window.model]),
+                       ['Мл', 'Мл']);
     }));
+
+  // The options by any spelling frameworks write them in before the element
+  // is defined: React's lower-cased prop, Vue's server-rendered props as
+  // bound, "false" for off.
+  test('option attributes in every spelling frameworks write', () => withSite(
+    ['nocommas=""', 'noCommas="true" lowercase="false"', 'no-commas lowercase', 'no-commas="false" nocommas="false" lowercase=""']
+      .map((attributes) => `<larviks-series value="мо" ${attributes}></larviks-series>`).join('') +
+    '<script src="larviks-series.js"></script>', async (session) => {
+      const seen = await session.page.evaluate(() => {
+        const options = (element) => [element.lowercase, element.noCommas, element.stateSeries.slice(0, 7)];
+        const all = [...document.querySelectorAll('larviks-series')];
+        const shown = all.map(options);
+        all[0].setAttribute('nocommas', 'false');
+        all[1].removeAttribute('nocommas');
+        all[3].setAttribute('nocommas', '');
+        return [...shown, ...all.map(options)];
+      });
+      assert.deepEqual(seen, [
+        [false, true, 'МОА МОБ'], [false, true, 'МОА МОБ'], [true, true, 'моа моб'], [true, false, 'моа, мо'],
+        [false, false, 'МОА, МО'], [false, false, 'МОА, МО'], [true, true, 'моа моб'], [true, true, 'моа моб'],
+      ]);
+    }, { edit: withoutScript }));
 
   // Once from the back-forward cache, once rebuilt (the page's unload listener
   // keeps it out of that cache), where the form's state must come back.
@@ -185,8 +304,11 @@ describe('a form control', () => {
         await page.evaluate(() => { window.stayed = true; });
         await Promise.all([page.waitForNavigation(), page.click('#away')]);
         await page.waitForFunction(() => document.title === 'Дальше');
-        await page.goBack().catch(() => {});  // a page from the cache is no navigation to some protocols
-        await page.waitForFunction(() => document.querySelector('larviks-series')?.stateSeries);
+        // Back as the reader goes back, waited for by the page it comes to: a
+        // page from the cache is no navigation to some protocols, which would
+        // wait for one until their time runs out.
+        await page.evaluate(() => { setTimeout(() => history.back()); });
+        await page.waitForFunction(() => document.title !== 'Дальше' && document.querySelector('larviks-series')?.stateSeries);
         const seen = await page.evaluate(() => [window.stayed === true, document.querySelector('larviks-series').value,
                                                 document.querySelector('larviks-series').noCommas,
                                                 document.querySelector('larviks-series').stateSeries.slice(0, 7)]);
@@ -300,7 +422,8 @@ test('a reader\'s text spacing reaches inside', () => withSite('<larviks-series 
 function trappingScript() {
   const script = readFileSync(join(SiteDir, 'larviks-series.js'), 'utf8');
   const exportName = script.match(/_LarviksUpdate=\w+\.(\w+)/)[1];
-  const [, base64] = script.match(/data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)/);
+  // The inlined WebAssembly: base64 text that begins with its magic number.
+  const [, base64] = script.match(/"(AGFzbQ[A-Za-z0-9+/=]+)"/);
   const trapped = trapFunction(Buffer.from(base64, 'base64'), exportName);
   return script.replace(base64, trapped.toString('base64'));
 }

@@ -2,6 +2,7 @@
 // driven as a reader drives it: real key events, pastes through the
 // clipboard, clicks. Run by CTest (web_page_chromium, web_page_firefox).
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -36,6 +37,15 @@ async function withCustomPage(markup, body, { edit, files, options } = {}) {
   }
 }
 
+// The native core's own entries of the lists each text leaves in an empty
+// box (larviks_pair_lists --entries), by text.
+function coreEntries(lowercase, texts) {
+  assert.ok(process.env.LARVIKS_PAIR_LISTS, 'LARVIKS_PAIR_LISTS names the native program (CTest sets it)');
+  const lines = execFileSync(process.env.LARVIKS_PAIR_LISTS, ['--entries', lowercase ? '1' : '0', ...texts], { encoding: 'utf8' })
+    .trimEnd().split('\n');
+  return new Map(texts.map((text, i) => [text, JSON.parse(lines[i])]));
+}
+
 // What the element's properties say, in the page.
 function elementState(session, selector = 'larviks-series') {
   return session.page.$eval(selector, (element) => ({
@@ -53,8 +63,10 @@ function listsOf(session, prefix, lowercase = false, noCommas = false) {
 }
 
 describe('final states of the shared table', () => {
+  const rows = readFinalStates();
+  const entries = [false, true].map((lowercase) => coreEntries(lowercase, rows.map((row) => row.typed)));
   for (const way of ['typed', 'pasted']) {
-    for (const row of readFinalStates()) {
+    for (const row of rows) {
       test(`${row.name}, ${way}`, () => withSitePage(null, async (session) => {
         await session.setChecked('lowercase', row.lowercase);
         await session.setChecked('no-commas', row.noCommas);
@@ -73,8 +85,7 @@ describe('final states of the shared table', () => {
         assert.deepEqual({ ...last, stateEntries: undefined, privateEntries: undefined },
                          { prefix: edit1, stateSeries: edit2, privateSeries: edit3, stateEntries: undefined,
                            privateEntries: undefined, lowercase: row.lowercase, noCommas: row.noCommas });
-        assert.equal(last.stateEntries.join(row.noCommas ? ' ' : ', '), edit2);
-        assert.equal(last.privateEntries.join(row.noCommas ? ' ' : ', '), edit3);
+        assert.deepEqual([last.stateEntries, last.privateEntries], entries[Number(row.lowercase)].get(row.typed));
       }));
     }
   }
@@ -245,16 +256,17 @@ describe('attributes and properties after the element connects', () => {
     assert.deepEqual((await session.lists())[0], 'мо');
   }));
 
-  test('entries split by position, whatever the prefix holds', () => withSitePage(null, async (session) => {
-    const entries = await session.page.$eval('larviks-series', (element) => {
+  // A prefix that holds the separator: each entry is still whole.
+  test('entries are the core\'s, whatever the prefix holds', () => withSitePage(null, async (session) => {
+    const shown = await session.page.$eval('larviks-series', (element) => {
       element.value = 'М,';
-      const commas = element.stateEntries;
+      const commas = [element.stateEntries, element.privateEntries];
       element.noCommas = true;
       element.value = ' М';
-      return { commas, spaces: element.stateEntries, priv: element.privateEntries };
+      return [commas, [element.stateEntries, element.privateEntries]];
     });
-    assert.deepEqual([entries.commas.length, entries.commas[0], entries.commas.at(-1)], [28, 'М,А', 'М,Я']);
-    assert.deepEqual([entries.spaces.length, entries.spaces[0], entries.priv[0]], [28, ' МА', 'а М']);
+    const core = coreEntries(false, ['М,', ' М']);
+    assert.deepEqual(shown, [core.get('М,'), core.get(' М')]);
   }));
 
   // [what is set, what the box then holds]

@@ -2,7 +2,10 @@
 // in memory as UTF-16, the text a browser hands over.
 #include "web/src/LarviksWeb.h"
 
+#include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/Checks.h"
 #include "core/Series.h"
@@ -39,15 +42,53 @@ class TWebForm : public TSeriesForm {
   }
 };
 
+// The options by the names the page's element gives them: bit i of
+// LarviksUpdate's `options` is the i-th.
+struct TOption {
+  std::u16string_view Name;
+  bool TWebForm::*Checked;
+};
+constexpr std::array<TOption, 2> Options{
+    {{u"lowercase", &TWebForm::CheckBox1}, {u"noCommas", &TWebForm::CheckBox2}}};
+
+std::u16string OptionNames() {
+  std::u16string names;
+  for (const TOption& option : Options)
+    names.append(names.empty() ? u"" : u" ").append(option.Name);
+  return names;
+}
+
 // Each byte of the logic's text comes from one or two UTF-16 units, so a text
 // of more than four units never holds exactly two characters.
 constexpr std::size_t InputCapacity = 8;
 
 char16_t Input[InputCapacity];
 TWebForm Form;
+const std::u16string Names = OptionNames();
+std::u16string Entries;
+std::array<std::uint32_t, StateSeriesCount + PrivateSeriesCount> EntryEnds;
+std::size_t EntryCount = 0;
 
-const std::u16string& Box(int which) {
-  return which == 1 ? Form.Edit1 : which == 2 ? Form.Edit2 : Form.Edit3;
+void AddEntries(const std::vector<std::string>& entries) {
+  for (const std::string& entry : entries) {
+    Entries += Cp1251ToUtf16(entry);
+    EntryEnds.at(EntryCount++) = static_cast<std::uint32_t>(Entries.size());
+  }
+}
+
+const std::u16string& Text(int which) {
+  switch (which) {
+    case 0:
+      return Names;
+    case 1:
+      return Form.Edit1;
+    case 2:
+      return Form.Edit2;
+    case 3:
+      return Form.Edit3;
+    default:
+      return Entries;
+  }
 }
 
 }  // namespace
@@ -57,27 +98,38 @@ extern "C" {
 char16_t* LarviksInput() { return Input; }
 std::size_t LarviksInputCapacity() { return InputCapacity; }
 
-int LarviksUpdate(std::size_t length, int lowercase, int noCommas) {
+int LarviksUpdate(std::size_t length, unsigned options) {
   const std::size_t given = length < InputCapacity ? length : InputCapacity;
   Form.Edit1.assign(Input, given);
   Form.Edit2.clear();
   Form.Edit3.clear();
-  Form.CheckBox1 = lowercase != 0;
-  Form.CheckBox2 = noCommas != 0;
+  for (std::size_t i = 0; i < Options.size(); ++i)
+    Form.*Options[i].Checked = ((options >> i) & 1U) != 0;
   const std::u16string typed = Form.Edit1;
   Form.Edit1Change();
+
+  // The entries of the lists the cycle wrote, from the prefix they were built from.
+  Entries.clear();
+  EntryCount = 0;
+  if (!Form.Edit2.empty()) {
+    const std::string prefix = Cp1251FromUtf16(Form.Edit1);
+    AddEntries(StateSeriesEntries(prefix, Form.CheckBox1));
+    AddEntries(PrivateSeriesEntries(prefix, Form.CheckBox1));
+  }
   return Form.Edit1 != typed ? 1 : 0;
 }
 
-const char16_t* LarviksText(int which) { return Box(which).data(); }
+const char16_t* LarviksText(int which) { return Text(which).data(); }
+std::size_t LarviksTextLength(int which) { return Text(which).size(); }
+
+const std::uint32_t* LarviksEntryEnds() { return EntryEnds.data(); }
+std::size_t LarviksEntryCount() { return EntryCount; }
 
 std::size_t LarviksStateCount() { return StateSeriesCount; }
-std::size_t LarviksPrivateCount() { return PrivateSeriesCount; }
 
 char16_t LarviksLookAlike(char16_t latin) {
   // Every look-alike is a letter of the Basic Multilingual Plane.
   return static_cast<char16_t>(CyrillicLookAlike(latin));
 }
-std::size_t LarviksTextLength(int which) { return Box(which).size(); }
 
 }  // extern "C"

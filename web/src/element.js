@@ -1,24 +1,26 @@
 // The page side of the series core: the LarviksSeries functions and the
 // <larviks-series> element. It calls the core's factory once; the rules are
 // all in the core, this only moves text between it and the page. It imports
-// anywhere: without a DOM (a server, a test runner) the functions work and no
-// element is defined.
+// anywhere: without a DOM (a server, a test runner) the functions work, the
+// element's markup can be written, and no element is defined.
 import LarviksSeriesCore from 'larviks-series-core';
+import wasmText from 'larviks-series-wasm';
+import { Attributes, Labels, Lists, Options, optionAttributes } from './description.js';
+import { BoxLength, escapeHtml, panelTree, toHtml, toNodes } from './panel.js';
+import { Styles } from './styles.js';
+
+/* global LARVIKS_STYLE_HASH */
+// The source expression that allows the <style> of the markup below in a
+// page's style-src; build.mjs works it out.
+const StyleHash = typeof LARVIKS_STYLE_HASH === 'string' ? LARVIKS_STYLE_HASH : '';
 
 const Text = {
-  Prefix: 'Первые две буквы серии:',
-  StateSeries: ' Автомобильные серии номерных знаков стандарта 1959г / государственные серии номерных знаков стандарта 1977г ',
-  PrivateSeries: ' Серии автомобилей индивидуальных владельцев стандарта 1977г ',
-  Lowercase: 'осуществлять вывод строчными буквами',
-  NoCommas: 'без запятых',
-  Copy: 'Копировать',
-  CopyState: ' государственные серии',
-  CopyPrivate: ' частные серии',
   Copied: 'Скопировано',
   CopyFailed: 'Не удалось скопировать: список выделен, нажмите Ctrl+C',
   NotStarted: 'Расчёт серий не запустился: ',
   WasmRefused: 'страница не разрешает WebAssembly. Чтобы серии считались, политика безопасности ' +
                'страницы (Content-Security-Policy) должна разрешать \'wasm-unsafe-eval\' в script-src.',
+  NoOption: 'ядро не знает параметра ',
   Stopped: 'Расчёт серий остановился из-за внутренней ошибки: ',
   Reload: '. Поля отключены; обновите страницу.',
   Missing: 'Введите первые две буквы серии.',
@@ -33,8 +35,18 @@ const Text = {
 // rejection of LarviksSeries.ready.
 let core = null;
 let coreFailure = null;
+// The WebAssembly's bytes from its base64 text: at once where the browser
+// decodes it, else through atob.
+function wasmBytes() {
+  if (typeof Uint8Array.fromBase64 === 'function') return Uint8Array.fromBase64(wasmText);
+  const text = atob(wasmText);
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  return bytes;
+}
 try {
   core = LarviksSeriesCore({
+    wasmBinary: wasmBytes(),
     onAbort(what) { coreFailure ??= new Error(String(what)); },
     printErr() {},
   });
@@ -44,8 +56,16 @@ try {
 let coreReady;
 // What each element on the page does when the core stops.
 const connected = new Set();
-const StateCount = core ? core._LarviksStateCount() : 0;
-const PrivateCount = core ? core._LarviksPrivateCount() : 0;
+let StateCount = 0;
+// Each option's bit in the core's options, found by its name there.
+let OptionBits = [];
+if (!coreFailure) {
+  StateCount = core._LarviksStateCount();
+  const names = coreText(0).split(' ');
+  const unknown = Options.find(({ property }) => !names.includes(property));
+  if (unknown) coreFailure = new Error(Text.NoOption + unknown.property);
+  OptionBits = Options.map(({ property }) => 1 << names.indexOf(property));
+}
 if (coreFailure) {
   // Inlined WebAssembly that does not compile is WebAssembly the page refused.
   const refused = typeof WebAssembly !== 'undefined' && coreFailure instanceof WebAssembly.CompileError;
@@ -69,26 +89,41 @@ function stopped(error) {
   return new Error(Text.Stopped + what + Text.Reload, { cause: error });
 }
 
-function boxText(which) {
+function coreText(which) {
   const at = core._LarviksText(which) >> 1;
   const length = core._LarviksTextLength(which);
   return String.fromCharCode.apply(null, core.HEAPU16.subarray(at, at + length));
 }
 
+// Lists with no entries (each its own array: a page may tell them apart).
+const noEntries = () => ({ stateEntries: Object.freeze([]), privateEntries: Object.freeze([]) });
+
+// The entries of the lists the last cycle wrote, as the core made them.
+function coreEntries() {
+  const count = core._LarviksEntryCount();
+  if (count === 0) return noEntries();
+  const text = coreText(4);
+  const at = core._LarviksEntryEnds() >> 2;
+  const entries = [];
+  let start = 0;
+  for (const end of core.HEAPU32.subarray(at, at + count)) {
+    entries.push(text.slice(start, end));
+    start = end;
+  }
+  return { stateEntries: Object.freeze(entries.slice(0, StateCount)), privateEntries: Object.freeze(entries.slice(StateCount)) };
+}
+
 // One update cycle over a prefix box holding `text` (at most two units, see
-// pairText). Throws the core's own error when it fails, after which the core
-// is gone.
-function runCycle(text, lowercase, noCommas) {
+// pairText), with the options `checked` turns on (by property). Throws the
+// core's own error when it fails, after which the core is gone.
+function runCycle(text, checked) {
   try {
     const memory = core.HEAPU16;
     const input = core._LarviksInput() >> 1;
     for (let i = 0; i < text.length; ++i) memory[input + i] = text.charCodeAt(i);
-    const rewritten = core._LarviksUpdate(text.length, lowercase ? 1 : 0, noCommas ? 1 : 0);
-    return {
-      prefix: rewritten ? boxText(1) : text,
-      stateSeries: boxText(2),
-      privateSeries: boxText(3),
-    };
+    const bits = Options.reduce((mask, { property }, i) => (checked[property] ? mask | OptionBits[i] : mask), 0);
+    const rewritten = core._LarviksUpdate(text.length, bits);
+    return { prefix: rewritten ? coreText(1) : text, stateSeries: coreText(2), privateSeries: coreText(3), ...coreEntries() };
   } catch (error) {
     failCore(stopped(error));
     throw coreFailure;
@@ -104,27 +139,26 @@ function firstLine(text, room) {
   return line;
 }
 
-const BoxLength = 2;
 const pairText = (text) => firstLine(String(text ?? ''), BoxLength);
+
+// What an object given from outside says of itself, never what its prototype
+// (perhaps polluted) says.
+const own = (object, key) => (object !== null && object !== undefined && Object.hasOwn(object, key) ? object[key] : undefined);
+// An option given as an attribute's text is on unless it reads "false", as a
+// framework writes a false prop; given as anything else, as that is true or not.
+const optionOn = (given) => (typeof given === 'string' ? given !== 'false' : Boolean(given));
+const optionsOf = (given, name = (option) => option.property) =>
+  Object.fromEntries(Options.map((option) => [option.property, optionOn(own(given, name(option)))]));
 
 // The lists of a text typed into an empty prefix box: `prefix` is what the
 // box then holds; both lists are empty unless the text is a pair.
 async function seriesLists(text, options) {
   if (typeof text !== 'string') throw new TypeError('LarviksSeries.seriesLists: text must be a string');
-  const { lowercase = false, noCommas = false } = options ?? {};
+  const checked = optionsOf(options);
   await coreReady;
   if (!core) throw coreFailure;
-  return runCycle(pairText(text), Boolean(lowercase), Boolean(noCommas));
-}
-
-// A list holds StateCount or PrivateCount entries of one length, joined by a
-// separator of one length, so it splits by position: an entry may itself hold
-// a comma or a space.
-function entries(list, count, noCommas) {
-  if (list === '') return Object.freeze([]);
-  const gap = noCommas ? 1 : 2;
-  const length = (list.length - (count - 1) * gap) / count;
-  return Object.freeze(Array.from({ length: count }, (_, i) => list.slice(i * (length + gap), i * (length + gap) + length)));
+  const { prefix, stateSeries, privateSeries } = runCycle(pairText(text), checked);
+  return { prefix, stateSeries, privateSeries };
 }
 
 // Latin letters that look like Cyrillic ones, the commonest typing mistake:
@@ -145,74 +179,57 @@ function lookAlikeHint(text) {
 }
 
 // What the live region says: the lists that appeared, or that they went and why.
-function announcement(prefix, state, priv, hadLists) {
-  if (state.length > 0) {
-    return `${state.length} государственных и ${priv.length} частных серий ` +
+function announcement({ prefix, stateEntries, privateEntries }, hadLists) {
+  if (stateEntries.length > 0) {
+    return `${stateEntries.length} государственных и ${privateEntries.length} частных серий ` +
            (prefix === '' ? 'из одних букв' : `для ${prefix}`);
   }
   if (!hadLists) return '';
   return prefix === '' ? Text.ClearedEmpty : Text.ClearedOne;
 }
 
-// Colours: [property, light, dark]. Each follows the scheme the element is
-// in: the page's color-scheme (and the system's where the page allows both),
-// or --larviks-color-scheme set outright.
-const Colours = [
-  ['background', '#fff', '#1e1f22'], ['color', '#1b1b1b', '#e8e8e8'], ['border-color', '#767676', '#8c8c8c'],
-  ['field-background', '#fff', '#121314'], ['list-background', '#f4f4f4', '#2a2b2f'],
-  ['accent', '#1a5fb4', '#78aeed'], ['on-accent', '#fff', '#101010'], ['muted-color', '#595959', '#b0b0b0'],
-  ['disabled-background', '#ebebeb', '#3a3b3f'], ['error-color', '#a51d2d', '#ff9b9b'],
-  ['hint-color', '#7a4d00', '#f5c26b'],
-];
-const colours = (pick) => Colours.map(([name, light, dark]) => `--_${name}: var(--larviks-${name}, ${pick(light, dark)});`)
-  .join(' ');
+// The attributes of an element's starting state, given by attribute name or,
+// for an option, by property name too (as frameworks' props name them).
+function startingState(given) {
+  const value = own(given, 'value');
+  const checked = optionsOf(given, (option) => (own(given, option.property) !== undefined ? option.property : option.attribute));
+  const labels = Object.fromEntries(Labels.flatMap(({ name }) => (typeof own(given, name) === 'string' ? [[name, own(given, name)]] : [])));
+  return { value: value === undefined || value === null ? null : String(value), checked, labels };
+}
 
-// The panel resets every inherited property, so nothing of the host page's
-// styles reaches inside, except the text spacing a reader may set (line
-// height, letter and word spacing), which it takes from the host.
-const Styles = `
-:host { display: block; content-visibility: auto; contain-intrinsic-size: auto 18em; line-height: 1.4; letter-spacing: normal; word-spacing: normal; ${colours((light) => light)} }
-@supports (color: light-dark(#000, #fff)) {
-  :host { ${colours((light, dark) => `light-dark(${light}, ${dark})`)} }
+// The element's panel with the lists of its starting state, as a declarative
+// shadow root: the page shows them with its first paint, before any script,
+// and the element takes the panel over as it is when it is defined.
+function shadowRootHTML(attributes) {
+  if (!core) throw coreFailure;
+  const { value, checked, labels } = startingState(attributes);
+  const typed = pairText(value);
+  const lists = runCycle(typed, checked);
+  const hint = lookAlikeHint(typed);
+  const tree = panelTree({
+    value: lists.prefix, checked, lists: { state: lists.stateSeries, private: lists.privateSeries },
+    hint, live: [announcement(lists, false), hint].filter(Boolean).join('. '), labels,
+    disabled: optionOn(own(attributes, 'disabled') ?? false),
+  });
+  return `<template shadowrootmode="open" shadowrootdelegatesfocus><style>${Styles}</style>${toHtml(tree)}</template>`;
 }
-@supports not (color: light-dark(#000, #fff)) {
-  @media (prefers-color-scheme: dark) { :host { ${colours((_, dark) => dark)} } }
+
+// The whole element: its attributes and that shadow root.
+function elementHTML(attributes) {
+  const { value, checked, labels } = startingState(attributes);
+  const written = [];
+  if (value !== null) written.push(['value', value]);
+  for (const option of Options) if (checked[option.property]) written.push([option.attribute, '']);
+  for (const { name, type } of Attributes.filter((attribute) => attribute.name !== 'value')) {
+    const given = own(attributes, name);
+    if (type === 'boolean' ? optionOn(given ?? false) : given !== undefined && given !== null) {
+      written.push([name, type === 'boolean' ? '' : String(given)]);
+    }
+  }
+  written.push(...Object.entries(labels));
+  const markup = written.map(([name, text]) => (text === '' ? ` ${name}` : ` ${name}="${escapeHtml(text)}"`)).join('');
+  return `<larviks-series${markup}>${shadowRootHTML(attributes)}</larviks-series>`;
 }
-:host([hidden]) { display: none; }
-.panel { all: initial; display: block; box-sizing: border-box; max-width: var(--larviks-max-width, 62em);
-  padding: 1em; border: 1px solid var(--_border-color); border-radius: 0.375em; background: var(--_background);
-  color: var(--_color); font: var(--larviks-font, medium system-ui, "Liberation Sans", Arial, sans-serif);
-  line-height: inherit; letter-spacing: inherit; word-spacing: inherit; color-scheme: var(--larviks-color-scheme); }
-.prefix { display: flex; flex-wrap: wrap; align-items: center; gap: 0.4em; margin: 0;
-  font-size: 1.25em; font-weight: 700; }
-.box { box-sizing: border-box; width: 3.2em; margin: 0; padding: 0.1em 0.3em; border: 1px solid var(--_border-color);
-  border-radius: 0.2em; font: inherit; letter-spacing: inherit; word-spacing: inherit; color: inherit;
-  background: var(--_field-background); }
-.hint { margin: 0.3em 0 0; font-size: 0.875em; color: var(--_hint-color); font-weight: 700; }
-.frame { margin: 0.6em 0 0; padding: 0.5em 0.75em 0.75em; border: 1px solid var(--_border-color); border-radius: 0.25em; }
-.caption { display: block; margin: 0 0 0.4em; font-size: 0.875em; }
-.list { box-sizing: border-box; display: block; width: 100%; min-height: 2.6em; margin: 0; padding: 0.35em 0.5em;
-  border: 1px solid var(--_border-color); border-radius: 0.25em; font: inherit; letter-spacing: inherit;
-  word-spacing: inherit; color: inherit; background: var(--_list-background); resize: vertical; field-sizing: content;
-  overflow-wrap: break-word; }
-.actions { display: flex; flex-wrap: wrap; align-items: center; gap: 0.4em 0.75em; margin-top: 0.5em; }
-.copy { margin: 0; padding: 0.3em 0.9em; border: 1px solid var(--_accent); border-radius: 0.25em;
-  font: inherit; letter-spacing: inherit; word-spacing: inherit; color: var(--_on-accent); background: var(--_accent);
-  cursor: pointer; }
-.copy:disabled { border-color: var(--_border-color); color: var(--_muted-color); background: var(--_disabled-background);
-  cursor: default; }
-.options { display: flex; flex-wrap: wrap; gap: 0.5em 2em; margin: 0.75em 0 0; font-weight: 700; }
-.option { display: inline-flex; align-items: center; gap: 0.45em; }
-.check { flex: none; width: 1.1em; height: 1.1em; margin: 0; accent-color: var(--_accent); }
-.box:disabled, .check:disabled { opacity: 0.6; }
-.box:focus-visible, .list:focus-visible, .copy:focus-visible, .check:focus-visible {
-  outline: 3px solid var(--_accent); outline-offset: 2px; }
-.status { font-size: 0.875em; }
-.alert { margin: 0.75em 0 0; color: var(--_error-color); font-weight: 700; }
-.hint[hidden], .alert[hidden] { display: none; }
-.hidden { position: absolute; width: 1px; height: 1px; margin: -1px; padding: 0; overflow: hidden;
-  clip-path: inset(50%); white-space: nowrap; border: 0; }
-`;
 
 let sharedSheet = null;
 
@@ -226,27 +243,10 @@ function adoptStyles(root) {
     }
     root.adoptedStyleSheets = [sharedSheet];
   } else {
-    root.append(h('style', {}, Styles));
+    const style = document.createElement('style');
+    style.textContent = Styles;
+    root.append(style);
   }
-}
-
-// Elements built from attributes and text: nothing is ever parsed as markup.
-function h(tag, attributes, ...children) {
-  const element = document.createElement(tag);
-  for (const [name, value] of Object.entries(attributes)) element.setAttribute(name, value);
-  element.append(...children);
-  return element;
-}
-
-function listFrame(name, caption, copyName) {
-  const id = `${name}-series`;
-  return h('section', { class: 'frame', part: `frame ${name}-frame` },
-           h('label', { id: `${id}-caption`, class: 'caption', part: `caption ${name}-caption`, for: id }, caption),
-           h('textarea', { id, class: 'list', part: `list ${name}-list`, readonly: '', rows: '2', spellcheck: 'false' }),
-           h('div', { class: 'actions' },
-             h('button', { id: `${id}-copy`, class: 'copy', part: `copy ${name}-copy`, type: 'button', disabled: '' },
-               Text.Copy, h('span', { class: 'hidden' }, copyName)),
-             h('span', { id: `${id}-status`, class: 'status', part: `status ${name}-status`, role: 'status' })));
 }
 
 let panelTemplate = null;
@@ -254,24 +254,7 @@ let panelTemplate = null;
 // Each element's panel, a copy of one built once: a page of many elements
 // clones much faster than it would build them.
 function clonePanel() {
-  const slot = (name) => h('slot', { name }, Labels[name]);
-  panelTemplate ??= h('div', { class: 'panel', part: 'panel', lang: 'ru' },
-    h('div', { class: 'prefix', part: 'prefix' },
-      h('label', { for: 'prefix', part: 'prefix-label' }, slot('prefix-label')),
-      h('input', { id: 'prefix', class: 'box', part: 'box', type: 'text', maxlength: String(BoxLength), size: '2',
-                   autocomplete: 'off', autocapitalize: 'off', spellcheck: 'false', 'aria-describedby': 'hint' })),
-    h('p', { id: 'hint', class: 'hint', part: 'hint', hidden: '' }),
-    listFrame('state', slot('state-label'), Text.CopyState),
-    h('div', { class: 'options', part: 'options' },
-      h('label', { for: 'lowercase', class: 'option', part: 'option lowercase lowercase-label' },
-        h('input', { id: 'lowercase', class: 'check', part: 'checkbox lowercase-checkbox', type: 'checkbox' }),
-        slot('lowercase-label')),
-      h('label', { for: 'no-commas', class: 'option', part: 'option no-commas no-commas-label' },
-        h('input', { id: 'no-commas', class: 'check', part: 'checkbox no-commas-checkbox', type: 'checkbox' }),
-        slot('no-commas-label'))),
-    listFrame('private', slot('private-label'), Text.CopyPrivate),
-    h('p', { id: 'live', class: 'hidden', role: 'status' }),
-    h('p', { id: 'alert', class: 'alert', part: 'alert', role: 'alert', hidden: '' }));
+  panelTemplate ??= toNodes(document, panelTree({}));
   return panelTemplate.cloneNode(true);
 }
 
@@ -290,12 +273,11 @@ function historyKey(event) {
 
 const HistoryDepth = 100;
 
-// The labels a page may replace, by attribute or by a slot of the same name.
-const Labels = { 'prefix-label': Text.Prefix, 'state-label': Text.StateSeries, 'private-label': Text.PrivateSeries,
-                 'lowercase-label': Text.Lowercase, 'no-commas-label': Text.NoCommas };
+const LabelNames = Labels.map(({ name }) => name);
+const OptionAttributes = new Map(Options.flatMap((option, i) => optionAttributes(option).map((name) => [name, i])));
 // The state a script may set before the element is defined, taken over at
-// the upgrade; the options before the value, so that one cycle sees both.
-const Properties = ['lowercase', 'noCommas', 'required', 'disabled', 'name', 'value'];
+// the upgrade: the options first, the value last.
+const TakenOver = [...Options.map(({ property }) => property), 'required', 'disabled', 'name', 'value'];
 
 // Where there is no DOM, the class still exists (so that an import works)
 // but is never defined as an element.
@@ -303,13 +285,13 @@ const ElementBase = typeof HTMLElement === 'function' ? HTMLElement : class {};
 
 class LarviksSeriesElement extends ElementBase {
   static formAssociated = true;
-  static observedAttributes = ['value', 'lowercase', 'no-commas', 'required', ...Object.keys(Labels)];
+  static observedAttributes = ['value', ...OptionAttributes.keys(), 'required', ...LabelNames];
 
   #internals;
+  #root;
   #box;
   #hint;
-  #lowercase;
-  #noCommas;
+  #checks;
   #state;
   #private;
   #live;
@@ -325,55 +307,106 @@ class LarviksSeriesElement extends ElementBase {
   #upgradeAttributes = new Map();
   #onFailure = () => this.#showFailure();
   #rewritePending = false;
+  // The box's text before the user's edit now under way, or null.
+  #editing = null;
 
   constructor() {
     super();
     this.#internals = this.attachInternals();
-    const root = this.attachShadow({ mode: 'open', delegatesFocus: true });
-    adoptStyles(root);
-    const panel = clonePanel();
-    const find = (selector) => panel.querySelector(selector);
-    for (const name of Object.keys(Labels)) this.#labels[name] = find(`slot[name=${name}]`);
-    this.#box = find('#prefix');
-    this.#hint = find('#hint');
-    this.#lowercase = find('#lowercase');
-    this.#noCommas = find('#no-commas');
-    this.#state = this.#list(find, 'state');
-    this.#private = this.#list(find, 'private');
-    this.#live = find('#live');
-    this.#alert = find('#alert');
-    root.append(panel);
-    this.#current = this.#snapshot('', '');
+    // A server's declarative root is taken over as it stands, lists and all.
+    let root = this.#internals.shadowRoot;
+    const adopted = root !== null && this.#find(root);
+    if (!adopted) {
+      root ??= this.attachShadow({ mode: 'open', delegatesFocus: true });
+      root.replaceChildren();
+      adoptStyles(root);
+      const panel = clonePanel();
+      root.append(panel);
+      this.#find(root);
+    }
+    this.#root = root;
+    this.#current = this.#snapshot({ stateSeries: '', privateSeries: '', ...noEntries() });
 
-    this.#box.addEventListener('keydown', (event) => this.#keydown(event));
-    this.#box.addEventListener('beforeinput', (event) => this.#beforeInput(event));
-    // The prefix is written back only once an input method's composition
-    // ends; the input event then goes on to the page with the box rewritten.
-    this.#box.addEventListener('input', (event) => { if (!event.isComposing) this.#update(event, true); });
-    this.#box.addEventListener('compositionend', (event) => this.#update(event, true));
-    this.#box.addEventListener('blur', () => this.#commit());
-    for (const check of [this.#lowercase, this.#noCommas]) {
-      check.addEventListener('input', (event) => this.#update(event, false));
+    const box = this.#box;
+    box.addEventListener('keydown', (event) => this.#keydown(event));
+    box.addEventListener('beforeinput', (event) => this.#beforeInput(event));
+    // The page hears the box's input as the element's own, once the cycle has
+    // rewritten the box and before the update event (as a native input's
+    // listeners hear it before anything a framework renders on). The prefix is
+    // written back only once an input method's composition ends.
+    box.addEventListener('input', (event) => {
+      event.stopImmediatePropagation();
+      if (event.isComposing) {
+        this.#forward(event);
+        return;
+      }
+      this.#userChange(event, true, event);
+    });
+    box.addEventListener('compositionend', (event) => {
+      const composed = box.value;
+      this.#userChange(event, true, null);
+      if (box.value !== composed) this.#forward({ inputType: 'insertCompositionText', data: event.data });
+    });
+    box.addEventListener('blur', () => this.#commit());
+    for (const check of this.#checks) {
+      check.addEventListener('input', (event) => {
+        event.stopImmediatePropagation();
+        this.#userChange(event, false, {});
+      });
       // A check box's change stays inside the shadow root; the element's is the page's.
       check.addEventListener('change', () => this.#changed());
     }
 
-    this.#record();
     if (!core) this.#showFailure();
-    this.#takeOver();
+    this.#takeOver(adopted);
   }
 
-  // At an upgrade, the attributes the element already has are set here, with
-  // the properties a script gave it before its class was defined on top; the
-  // attribute callbacks that the upgrade then makes for them are skipped.
-  #takeOver() {
+  // The panel's controls in `root`; false when it lacks one (not this
+  // element's panel), and then nothing is kept.
+  #find(root) {
+    const find = (id) => root.getElementById(id);
+    const found = { box: find('prefix'), hint: find('hint'), live: find('live'), alert: find('alert'),
+                    checks: Options.map(({ attribute }) => find(attribute)) };
+    const lists = Lists.map(({ name }) => [find(`${name}-series`), find(`${name}-series-copy`), find(`${name}-series-status`)]);
+    const labels = Object.fromEntries(LabelNames.map((name) => [name, root.querySelector(`slot[name="${name}"]`)]));
+    if ([...Object.values(found), ...found.checks, ...lists.flat(), ...Object.values(labels)].some((node) => !node)) return false;
+    this.#box = found.box;
+    this.#hint = found.hint;
+    this.#live = found.live;
+    this.#alert = found.alert;
+    this.#checks = found.checks;
+    [this.#state, this.#private] = lists.map((controls) => this.#list(...controls));
+    this.#labels = labels;
+    return true;
+  }
+
+  // At an upgrade, the attributes the element already has give its starting
+  // state in one cycle (an adopted panel keeps what it shows where none is
+  // given), with the properties a script gave it before its class was defined
+  // on top; the attribute callbacks that the upgrade then makes for them are
+  // skipped.
+  #takeOver(adopted) {
     for (const name of LarviksSeriesElement.observedAttributes) {
       const value = this.getAttribute(name);
-      if (value === null) continue;
-      this.#upgradeAttributes.set(name, value);
-      this.#attribute(name, value);
+      if (value !== null) this.#upgradeAttributes.set(name, value);
     }
-    for (const property of Properties) {
+    this.#record();
+    for (const name of LabelNames) {
+      if (this.hasAttribute(name)) this.#setLabel(name, this.getAttribute(name));
+    }
+    Options.forEach((option, i) => {
+      if (optionAttributes(option).some((name) => this.hasAttribute(name))) this.#checks[i].checked = this.#optionAttribute(option);
+    });
+    if (this.hasAttribute('value')) this.#box.value = pairText(this.getAttribute('value'));
+    if (!listsSizeThemselves && adopted) for (const list of [this.#state, this.#private]) list.fit();
+    if (core && (this.#box.value !== '' || this.#checks.some((check) => check.checked))) {
+      this.#cycle(true);
+      this.#announce(null);
+      this.#committed = this.#box.value;
+    } else if (this.hasAttribute('required')) {
+      this.#validate();
+    }
+    for (const property of TakenOver) {
       if (!Object.hasOwn(this, property)) continue;
       const value = this[property];
       delete this[property];
@@ -399,24 +432,37 @@ class LarviksSeriesElement extends ElementBase {
       this.#upgradeAttributes.delete(name);
       if (taken === value) return;
     }
-    this.#attribute(name, value);
+    if (name === 'value') this.#setValue(value, false);
+    else if (OptionAttributes.has(name)) this.#setOption(OptionAttributes.get(name), this.#optionAttribute(Options[OptionAttributes.get(name)]), false);
+    else if (name === 'required') this.#validate();
+    else this.#setLabel(name, value);
   }
 
-  #attribute(name, value) {
-    if (name === 'value') this.#setValue(value, false);
-    else if (name === 'lowercase') this.#setOption(this.#lowercase, value !== null);
-    else if (name === 'no-commas') this.#setOption(this.#noCommas, value !== null);
-    else if (name === 'required') this.#validate();
-    else this.#labels[name].textContent = value ?? Labels[name];
+  // An option is on when any of its attributes is there and does not read "false".
+  #optionAttribute(option) {
+    return optionAttributes(option).some((name) => this.hasAttribute(name) && optionOn(this.getAttribute(name)));
+  }
+
+  #setLabel(name, text) {
+    const shown = text ?? Labels.find((label) => label.name === name).text;
+    if (this.#labels[name].textContent !== shown) this.#labels[name].textContent = shown;
   }
 
   get value() { return this.#box.value; }
-  set value(text) { this.#setValue(text, true); }
+  set value(text) {
+    // A framework that renders while the user edits puts back the text being
+    // replaced, which it has not heard of yet: the edit stands.
+    if (this.#editing !== null && this.#box.value !== this.#editing && pairText(text) === this.#editing) return;
+    this.#setValue(text, true);
+  }
 
-  get lowercase() { return this.#lowercase.checked; }
-  set lowercase(on) { this.#setOption(this.#lowercase, on); }
-  get noCommas() { return this.#noCommas.checked; }
-  set noCommas(on) { this.#setOption(this.#noCommas, on); }
+  static {
+    Options.forEach((option, i) => Object.defineProperty(this.prototype, option.property, {
+      get() { return this.#checks[i].checked; },
+      set(on) { this.#setOption(i, on, true); },
+      configurable: true,
+    }));
+  }
 
   get stateSeries() { return this.#current.stateSeries; }
   get privateSeries() { return this.#current.privateSeries; }
@@ -446,11 +492,9 @@ class LarviksSeriesElement extends ElementBase {
   }
 
   formResetCallback() {
-    this.#lowercase.checked = this.hasAttribute('lowercase');
-    this.#noCommas.checked = this.hasAttribute('no-commas');
+    Options.forEach((option, i) => { this.#checks[i].checked = this.#optionAttribute(option); });
     this.#box.value = pairText(this.getAttribute('value'));
-    this.#update(null, true);
-    this.#committed = this.#box.value;
+    this.#scripted(true);
   }
 
   formDisabledCallback(disabled) {
@@ -461,12 +505,10 @@ class LarviksSeriesElement extends ElementBase {
   formStateRestoreCallback(state) {
     if (typeof state !== 'string') return;
     try {
-      const { value, lowercase, noCommas } = JSON.parse(state);
-      this.#lowercase.checked = lowercase === true;
-      this.#noCommas.checked = noCommas === true;
-      this.#box.value = pairText(typeof value === 'string' ? value : '');
-      this.#update(null, true);
-      this.#committed = this.#box.value;
+      const saved = JSON.parse(state);
+      Options.forEach(({ property }, i) => { this.#checks[i].checked = saved[property] === true; });
+      this.#box.value = pairText(typeof saved.value === 'string' ? saved.value : '');
+      this.#scripted(true);
     } catch {
       // a state this element did not save
     }
@@ -484,7 +526,7 @@ class LarviksSeriesElement extends ElementBase {
 
   #setDisabled() {
     const off = this.#disabled || !core;
-    for (const control of [this.#box, this.#lowercase, this.#noCommas]) control.disabled = off;
+    for (const control of [this.#box, ...this.#checks]) if (control.disabled !== off) control.disabled = off;
   }
 
   // A script's text keeps to the box's rules; when the element rewrites it
@@ -493,12 +535,32 @@ class LarviksSeriesElement extends ElementBase {
   #setValue(text, byProperty) {
     const given = String(text ?? '');
     this.#box.value = pairText(given);
-    this.#update(null, true);
+    this.#scripted(true);
+    if (byProperty && this.#box.value !== given) this.#rewrite();
+  }
+
+  #setOption(i, on, byProperty) {
+    const check = this.#checks[i];
+    const checked = Boolean(on);
+    if (check.checked === checked) return;
+    const before = this.#box.value;
+    check.checked = checked;
+    this.#scripted(false);
+    if (byProperty && this.#box.value !== before) this.#rewrite();
+  }
+
+  // One cycle for a script's (or the form's) change; what the box then holds
+  // is where a later change counts from.
+  #scripted(typed) {
+    this.#cycle(typed);
+    this.#announce(null);
     this.#committed = this.#box.value;
-    if (byProperty && this.#box.value !== given && core) {
-      this.#rewritePending = true;
-      queueMicrotask(() => this.#rewritten());
-    }
+  }
+
+  #rewrite() {
+    if (!core) return;
+    this.#rewritePending = true;
+    queueMicrotask(() => this.#rewritten());
   }
 
   // After the framework's own work: it sets the text while it renders (Vue
@@ -511,12 +573,18 @@ class LarviksSeriesElement extends ElementBase {
     this.dispatchEvent(new Event('change', { bubbles: true }));
   }
 
-  #setOption(checkBox, on) {
-    const checked = Boolean(on);
-    if (checkBox.checked === checked) return;
-    checkBox.checked = checked;
-    this.#update(null, false);
-    this.#committed = this.#box.value;
+  // A change the user made (typed, pasted, undone, toggled): one cycle, then
+  // the page's input event (`input`: the browser's event to pass on, or what
+  // to say of the element's own change, or null for none), then the update.
+  #userChange(event, typed, input) {
+    this.#cycle(typed);
+    if (input) this.#forward(input);
+    this.#announce(event);
+    this.#editing = null;
+  }
+
+  #forward({ inputType = '', data = null, isComposing = false }) {
+    this.dispatchEvent(new InputEvent('input', { bubbles: true, composed: true, inputType, data, isComposing }));
   }
 
   // The box's text as the user left it, as a text field's change: on leaving
@@ -531,22 +599,20 @@ class LarviksSeriesElement extends ElementBase {
     this.dispatchEvent(new Event('change', { bubbles: true }));
   }
 
-  #list(find, name) {
-    const text = find(`#${name}-series`);
-    const copy = find(`#${name}-series-copy`);
-    const status = find(`#${name}-series-status`);
+  #list(text, copy, status) {
     copy.addEventListener('click', () => this.#copy(text, status));
+    const fit = () => {
+      text.style.height = '';
+      if (text.scrollHeight > text.clientHeight) text.style.height = `${text.scrollHeight + 2}px`;
+    };
     return {
-      text, status,
+      text, status, fit,
       show(value) {
         if (text.value === value) return;
         text.value = value;
         copy.disabled = value === '';
         status.textContent = '';
-        if (!listsSizeThemselves) {
-          text.style.height = '';
-          if (text.scrollHeight > text.clientHeight) text.style.height = `${text.scrollHeight + 2}px`;
-        }
+        if (!listsSizeThemselves) fit();
       },
     };
   }
@@ -577,12 +643,6 @@ class LarviksSeriesElement extends ElementBase {
     }
   }
 
-  // A change of the box that no input event of the browser's carries to the
-  // page (a paste cut to its first line, undo, redo).
-  #inputDone(before) {
-    if (this.#box.value !== before) this.dispatchEvent(new Event('input', { bubbles: true, composed: true }));
-  }
-
   #beforeInput(event) {
     // The box's own history is this element's: the browser's would put back
     // texts that the cycle has since rewritten.
@@ -591,6 +651,12 @@ class LarviksSeriesElement extends ElementBase {
       this.#travel(event.inputType === 'historyUndo' ? -1 : 1);
       return;
     }
+    // From here until the input event is passed on, a write of the text being
+    // replaced is a framework's stale render; an edit that never comes (one
+    // refused) ends with the task.
+    const editing = this.#box.value;
+    this.#editing = editing;
+    setTimeout(() => { if (this.#editing === editing) this.#editing = null; });
     if (!event.inputType.startsWith('insertFromPaste')) return;
     // A paste keeps what precedes its first line break, and what of that
     // fits, where the browser would join the lines.
@@ -600,11 +666,12 @@ class LarviksSeriesElement extends ElementBase {
     const box = this.#box;
     const start = box.selectionStart, end = box.selectionEnd;
     const line = firstLine(text, Math.max(0, box.maxLength - (box.value.length - (end - start))));
-    const before = box.value;
     box.setRangeText(line, start, end, 'end');
-    if (box.value === before) return;
-    this.#update(event, true);
-    this.#inputDone(before);
+    if (box.value === editing) {
+      this.#editing = null;
+      return;
+    }
+    this.#userChange(event, true, { inputType: event.inputType, data: line });
   }
 
   // Undo and redo go from one box the user saw to another, and run the cycle
@@ -617,8 +684,7 @@ class LarviksSeriesElement extends ElementBase {
     const { value, start, end } = this.#history[at];
     this.#box.value = value;
     this.#box.setSelectionRange(start, end);
-    this.#update(null, false);
-    this.#inputDone(before);
+    this.#userChange(null, false, value !== before && { inputType: step < 0 ? 'historyUndo' : 'historyRedo' });
   }
 
   #record() {
@@ -626,7 +692,7 @@ class LarviksSeriesElement extends ElementBase {
     // A box without the focus has its caret at the end; asking it would make
     // the browser compute every style on the page, for each element a page
     // creates.
-    const focused = this.shadowRoot.activeElement === box;
+    const focused = this.#root.activeElement === box;
     const entry = { value: box.value, start: focused ? box.selectionStart : box.value.length,
                     end: focused ? box.selectionEnd : box.value.length };
     if (this.#history[this.#historyAt]?.value === entry.value) return;
@@ -636,12 +702,10 @@ class LarviksSeriesElement extends ElementBase {
     this.#historyAt = this.#history.length - 1;
   }
 
-  #snapshot(state, priv) {
-    const noCommas = this.#noCommas.checked;
+  #snapshot({ stateSeries, privateSeries, stateEntries, privateEntries }) {
     return Object.freeze({
-      prefix: this.#box.value, stateSeries: state, privateSeries: priv,
-      stateEntries: entries(state, StateCount, noCommas), privateEntries: entries(priv, PrivateCount, noCommas),
-      lowercase: this.#lowercase.checked, noCommas,
+      prefix: this.#box.value, stateSeries, privateSeries, stateEntries, privateEntries,
+      ...Object.fromEntries(Options.map(({ property }, i) => [property, this.#checks[i].checked])),
     });
   }
 
@@ -660,16 +724,17 @@ class LarviksSeriesElement extends ElementBase {
   // box's text changed (by the user or a setter), which the history keeps.
   // A core that fails here leaves the element disabled with its message, and
   // the caller (a setter, an event) sees nothing thrown.
-  #update(event, typed) {
+  #cycle(typed) {
     if (!core) return;
     const typedText = this.#box.value;
+    const checked = Object.fromEntries(Options.map(({ property }, i) => [property, this.#checks[i].checked]));
     let lists;
     try {
-      lists = runCycle(typedText, this.#lowercase.checked, this.#noCommas.checked);
+      lists = runCycle(typedText, checked);
     } catch {
       this.#state.show('');
       this.#private.show('');
-      this.#current = this.#snapshot('', '');
+      this.#current = this.#snapshot({ stateSeries: '', privateSeries: '', ...noEntries() });
       this.#showFailure();
       return;
     }
@@ -684,22 +749,27 @@ class LarviksSeriesElement extends ElementBase {
       this.#hint.hidden = hint === '';
     }
     const hadLists = this.#current.stateSeries !== '';
-    this.#current = this.#snapshot(lists.stateSeries, lists.privateSeries);
-    const said = [announcement(this.#current.prefix, this.#current.stateEntries, this.#current.privateEntries, hadLists),
-                  hint].filter(Boolean).join('. ');
+    this.#current = this.#snapshot(lists);
+    const said = [announcement(this.#current, hadLists), hint].filter(Boolean).join('. ');
     if (said !== this.#live.textContent) this.#live.textContent = said;
-    this.#internals.setFormValue(this.#current.prefix, JSON.stringify({
-      value: this.#current.prefix, lowercase: this.#current.lowercase, noCommas: this.#current.noCommas,
-    }));
+    const { prefix } = this.#current;
+    const saved = Object.fromEntries(Options.map(({ property }) => [property, this.#current[property]]));
+    this.#internals.setFormValue(prefix, JSON.stringify({ value: prefix, ...saved }));
     this.#validate();
+  }
 
-    this.#time(event, lists.stateSeries !== '');
+  // The update event, after the cycle (and the input event) it tells of.
+  #announce(event) {
+    if (!core) return;
+    this.#time(event, this.#current.stateSeries !== '');
     this.dispatchEvent(new CustomEvent('larviks-series-update', { bubbles: true, composed: true, detail: this.#current }));
   }
 
-  // Marks for the benchmarks: the first lists shown, and the last update from
-  // the event that asked for it. A browser without them loses only the marks.
+  // The performance entries a page asks for with the timing attribute: the
+  // first lists shown, and the last update from the event that asked for it.
+  // A browser without them loses only the entries.
   #time(event, listsShown) {
+    if (!this.hasAttribute('timing')) return;
     try {
       if (listsShown && !this.#listsShown) {
         this.#listsShown = true;
@@ -733,11 +803,24 @@ const LarviksSeries = Object.freeze({
   // stopped since.
   get ready() { return coreReady; },
   seriesLists,
+  shadowRootHTML,
+  elementHTML,
+  styleHash: StyleHash,
 });
 
-if (typeof customElements !== 'undefined' && !customElements.get('larviks-series')) {
-  customElements.define('larviks-series', LarviksSeriesElement);
+// One element on a page, whichever copies of the script it loads (the classic
+// script and the module): a later copy gives the first one's.
+let DefinedElement = LarviksSeriesElement;
+let Functions = LarviksSeries;
+if (typeof customElements !== 'undefined') {
+  const defined = customElements.get('larviks-series');
+  if (!defined) {
+    customElements.define('larviks-series', LarviksSeriesElement);
+  } else if (globalThis.LarviksSeries?.elementHTML) {
+    DefinedElement = defined;
+    Functions = globalThis.LarviksSeries;
+  }
 }
 if (typeof window !== 'undefined' && !('LarviksSeries' in globalThis)) globalThis.LarviksSeries = LarviksSeries;
-// The CommonJS module the script is loaded as, if any (build.mjs wraps it).
-if (commonJsModule) commonJsModule.exports = { LarviksSeries, LarviksSeriesElement };
+
+export { Functions as LarviksSeries, DefinedElement as LarviksSeriesElement };

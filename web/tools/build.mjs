@@ -1,11 +1,14 @@
 // Builds the web script from the core's WebAssembly factory (an ES module
-// that Emscripten emits) and web/src/element.js: one classic script, minified,
-// with its source map, that also loads as a CommonJS module.
+// that Emscripten emits, its WebAssembly beside it) and web/src: the
+// WebAssembly inlined as base64 text, in a classic script that also loads as a
+// CommonJS module, and the same code as an ES module for browsers' own
+// imports, each minified with its source map.
 //   node web/tools/build.mjs CORE-FACTORY OUTPUT-DIR
-// writes OUTPUT-DIR/larviks-series.js and larviks-series.js.map. The map's
-// sources are named from web/, where the script is committed, and carry their
-// text, so it serves wherever the script is copied.
+// writes OUTPUT-DIR/larviks-series.js, larviks-series.mjs and their maps. The
+// maps' sources are named from web/, where the scripts are committed, and
+// carry their text, so they serve wherever the scripts are copied.
 import { build } from 'esbuild';
+import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -14,14 +17,28 @@ const [factory, outDir] = process.argv.slice(2);
 if (!factory || !outDir) throw new Error('usage: build.mjs CORE-FACTORY OUTPUT-DIR');
 const webDir = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const src = join(webDir, 'src');
-const name = 'larviks-series.js';
+// What each script says of itself at its top.
+const header = (what, map) => '/* Ларвикс: the <larviks-series> element and the LarviksSeries functions, built\n' +
+  `   from the Larviks series core compiled to WebAssembly (inlined below). ${what}\n` +
+  `   Readable source: ${map}. Licence: MIT (Larviks). */`;
+// The hash by which a page's content-security policy allows the <style> of
+// the element's server-rendered markup, worked out here once.
+const { Styles } = await import(join(src, 'styles.js'));
+const styleHash = `'sha256-${createHash('sha256').update(Styles).digest('base64')}'`;
 
-// The script's own scope takes the CommonJS module where there is one (a
-// require, a bundler): a classic script sees none, and an AMD page is left alone.
-const result = await build({
-  entryPoints: [join(src, 'element.js')],
+// The WebAssembly as an import of its own (larviks-series-wasm): the text
+// that element.js decodes and hands to the factory.
+const wasm = readFileSync(resolve(factory).replace(/\.mjs$/, '.wasm')).toString('base64');
+const inlineWasm = {
+  name: 'larviks-series-wasm',
+  setup(builder) {
+    builder.onResolve({ filter: /^larviks-series-wasm$/ }, () => ({ path: 'larviks-series.wasm', namespace: 'wasm' }));
+    builder.onLoad({ filter: /.*/, namespace: 'wasm' }, () => ({ contents: `export default ${JSON.stringify(wasm)};`, loader: 'js' }));
+  },
+};
+
+const common = {
   bundle: true,
-  format: 'iife',
   target: 'es2022',
   minify: true,
   sourcemap: 'linked',
@@ -29,27 +46,46 @@ const result = await build({
   legalComments: 'none',
   charset: 'utf8',
   alias: { 'larviks-series-core': resolve(factory) },
-  banner: { js: `${readFileSync(join(src, 'header.js'), 'utf8').trim()}\n(function(commonJsModule){` },
-  // The never-run assignment names the exports for Node's import of a
-  // CommonJS module, which finds them by reading the text.
-  footer: { js: '})(typeof module==="object"&&module!==null?module:null);\n' +
-                '0&&(module.exports={LarviksSeries,LarviksSeriesElement});' },
-  outfile: join(outDir, name),
+  define: { LARVIKS_STYLE_HASH: JSON.stringify(styleHash) },
+  plugins: [inlineWasm],
   write: false,
   logLevel: 'warning',
-});
+};
 
-for (const file of result.outputFiles) {
-  if (file.path.endsWith('.map')) {
-    const map = JSON.parse(file.text);
-    // Named as seen from web/: src/element.js; the factory as the build's.
-    map.sources = map.sources.map((source) => {
-      const path = resolve(outDir, source);
-      return path.startsWith(`${src}/`) ? relative(webDir, path) : `larviks-series-core/${relative(dirname(resolve(factory)), path)}`;
-    });
-    map.file = name;
-    writeFileSync(file.path, `${JSON.stringify(map)}\n`);
-  } else {
-    writeFileSync(file.path, file.text);
+const builds = [
+  // The script's own scope takes the CommonJS module where there is one (a
+  // require, a bundler): a classic script sees none, and an AMD page is left alone.
+  ['larviks-series.js', {
+    entryPoints: [join(src, 'classic.js')],
+    format: 'iife',
+    banner: { js: `${header('A classic script, so that it also runs from file://, and a\n   CommonJS module; include it with <script src="larviks-series.js"></script>\n   before the first element.', 'larviks-series.js.map')}\n(function(commonJsModule){` },
+    // The never-run assignment names the exports for Node's import of a
+    // CommonJS module, which finds them by reading the text.
+    footer: { js: '})(typeof module==="object"&&module!==null?module:null);\n' +
+                  '0&&(module.exports={LarviksSeries,LarviksSeriesElement});' },
+  }],
+  ['larviks-series.mjs', {
+    entryPoints: [join(src, 'element.js')],
+    format: 'esm',
+    banner: { js: header('An ES module for\n   a browser\'s own import, without a bundler (an import map names it).', 'larviks-series.mjs.map') },
+  }],
+];
+
+for (const [name, options] of builds) {
+  const result = await build({ ...common, ...options, outfile: join(outDir, name) });
+  for (const file of result.outputFiles) {
+    if (file.path.endsWith('.map')) {
+      const map = JSON.parse(file.text);
+      // Named as seen from web/: src/element.js; the factory as the build's.
+      map.sources = map.sources.map((source) => {
+        if (source.startsWith('wasm:')) return 'larviks-series-core/larviks-series-core.wasm';
+        const path = resolve(outDir, source);
+        return path.startsWith(`${src}/`) ? relative(webDir, path) : `larviks-series-core/${relative(dirname(resolve(factory)), path)}`;
+      });
+      map.file = name;
+      writeFileSync(file.path, `${JSON.stringify(map)}\n`);
+    } else {
+      writeFileSync(file.path, file.text);
+    }
   }
 }
