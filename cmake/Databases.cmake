@@ -65,6 +65,7 @@ if(LARVIKS_POSTGRESQL_EXTENSION)
     string(REGEX REPLACE "^/usr/" "" LARVIKS_PG_${dir} "${pg_${dir}}")
   endforeach()
   set(LARVIKS_PG_PGXS "${pg_pgxs}")
+  set(LARVIKS_PG_INCLUDEDIR "${pg_includedir_server}")
 endif()
 
 # The extensions' code is instrumented in the sanitizers' builds, the databases' programs
