@@ -32,12 +32,13 @@ expect_eq "files of the series component" \
 "$here/cli_files.sh" "$prefix" "$prefix/share/man/man1/larviks-series.1" "$version"
 
 if [ -z "$deb" ]; then
-  # A build without the window: its whole install is the command line's, with no
-  # documentation folder of the window's.
+  # A build without the window: its whole install is the command line's and the
+  # PostgreSQL extension's where it has that, with no documentation folder of the window's.
   cmake --install "$build" --prefix "$work/all" >"$work/install.log" 2>&1 ||
     { cat "$work/install.log" >&2; fail "cmake --install failed"; }
   expect_eq "files of the whole install without the window" \
-    "$(cd "$work/all" && find . ! -type d | sed 's|^\./||' | sort)" "$(files_of series)"
+    "$(cd "$work/all" && find . ! -type d | sed 's|^\./||' | sort)" \
+    "$({ files_of series; files_of postgresql; } | sort)"
   cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log" >&2; fail "cpack failed"; }
   deb=$work/out/larviks-series_$version-${release}_$(dpkg --print-architecture).deb
