@@ -4,9 +4,11 @@
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
@@ -148,6 +150,7 @@ class TEditAccessible : public QAccessibleWidget,
     const int start = Clamped(std::min(startOffset, endOffset));
     const int end = Clamped(std::max(startOffset, endOffset));
     if (edit->isReadOnly() || (start == end && text.isEmpty())) return;
+    static_cast<TEdit*>(edit)->BoundUndo();
     edit->setSelection(start, end - start);
     if (text.isEmpty())
       edit->del();
@@ -224,6 +227,62 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
   }();
   (void)accessible;
   setValidator(new TFirstLineValidator(this));
+  connect(this, &QLineEdit::textChanged, this, &TEdit::Changed);
+}
+
+// What a change adds to Qt's history: a step for each character removed and inserted.
+// Those are found between the part before and the part after that both texts keep, and,
+// for a change that BoundUndo saw coming, from the selection it replaced (a paste of the
+// same text over it keeps every character, yet adds a step for each twice).
+void TEdit::Changed(const QString& text) {
+  if (!InUndo_) {
+    const qsizetype shorter = std::min(Text_.size(), text.size());
+    qsizetype head = 0, tail = 0;
+    while (head < shorter && Text_[head] == text[head]) ++head;
+    while (tail < shorter - head && Text_[Text_.size() - 1 - tail] == text[text.size() - 1 - tail])
+      ++tail;
+    qsizetype steps = (Text_.size() - head - tail) + (text.size() - head - tail);
+    if (Replaced_ >= 0) {
+      const qsizetype kept = Text_.size() - Replaced_;
+      steps = std::max(steps, Replaced_ + std::abs(text.size() - kept));
+    }
+    UndoCharacters_ += steps;
+  }
+  Replaced_ = -1;
+  Text_ = text;
+}
+
+void TEdit::BoundUndo() {
+  // A history emptied by the program's own setText holds nothing to count.
+  if (!isUndoAvailable() && !isRedoAvailable()) UndoCharacters_ = 0;
+  Replaced_ = selectedText().size();
+  if (UndoCharacters_ <= MaxUndoCharacters) return;
+  // Setting the text clears the history (and, the text being the same, changes nothing
+  // else that anyone hears of); the caret and the selection are put back.
+  const int caret = cursorPosition();
+  const int start = selectionStart(), length = int(selectedText().size());
+  setText(text());
+  if (length > 0)
+    setSelection(caret == start ? start + length : start, caret == start ? -length : length);
+  else
+    setCursorPosition(caret);
+  UndoCharacters_ = 0;
+}
+
+void TEdit::UndoOrRedo(void (QLineEdit::*step)()) {
+  InUndo_ = true;
+  (this->*step)();
+  InUndo_ = false;
+}
+
+void TEdit::inputMethodEvent(QInputMethodEvent* event) {
+  BoundUndo();
+  QLineEdit::inputMethodEvent(event);
+}
+
+void TEdit::dropEvent(QDropEvent* event) {
+  BoundUndo();
+  QLineEdit::dropEvent(event);
 }
 
 // Entered by the keyboard, a box selects its text, and left, it drops the selection.
@@ -244,7 +303,9 @@ void TEdit::Paste(QClipboard::Mode mode) {
   if (isReadOnly()) return;
   ReadClipboardText(mode, this, [this](const QString& text) {
     // As Qt's own paste: an empty text still replaces the selection.
-    if (!isReadOnly() && (!text.isEmpty() || hasSelectedText())) insert(text);
+    if (isReadOnly() || (text.isEmpty() && !hasSelectedText())) return;
+    BoundUndo();
+    insert(text);
   });
 }
 
@@ -258,6 +319,13 @@ void TEdit::StepWord(bool forward, bool select) {
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+    InUndo_ = true;
+    QLineEdit::keyPressEvent(event);
+    InUndo_ = false;
+    return;
+  }
+  BoundUndo();
   if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
     // Ctrl+Shift+Insert pastes the selection, as in Qt's own box on X11.
     const bool selection = event->key() == Qt::Key_Insert &&
@@ -308,6 +376,7 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QLineEdit::keyPressEvent(event);
+  Replaced_ = -1;  // a key that changed nothing; what changes next is another's
 }
 
 void TEdit::mouseReleaseEvent(QMouseEvent* event) {
@@ -346,14 +415,20 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
   const bool selected = hasSelectedText() && echoMode() == QLineEdit::Normal;
   const bool allSelected =
       !text().isEmpty() && selectionStart() == 0 && selectionLength() == text().size();
-  add("&Undo", QKeySequence::Undo, isUndoAvailable(), &QLineEdit::undo);
-  add("&Redo", QKeySequence::Redo, isRedoAvailable(), &QLineEdit::redo);
+  add("&Undo", QKeySequence::Undo, isUndoAvailable(), [this] { UndoOrRedo(&QLineEdit::undo); });
+  add("&Redo", QKeySequence::Redo, isRedoAvailable(), [this] { UndoOrRedo(&QLineEdit::redo); });
   menu->addSeparator();
-  add("Cu&t", QKeySequence::Cut, selected, &QLineEdit::cut);
+  add("Cu&t", QKeySequence::Cut, selected, [this] {
+    BoundUndo();
+    cut();
+  });
   add("&Copy", QKeySequence::Copy, selected, &QLineEdit::copy);
   add("&Paste", QKeySequence::Paste, ClipboardMayHoldText(QClipboard::Clipboard),
       [this] { Paste(); });
-  add("Delete", QKeySequence::UnknownKey, hasSelectedText(), &QLineEdit::del);
+  add("Delete", QKeySequence::UnknownKey, hasSelectedText(), [this] {
+    BoundUndo();
+    del();
+  });
   menu->addSeparator();
   add("Select All", QKeySequence::SelectAll, !text().isEmpty() && !allSelected,
       &QLineEdit::selectAll);

@@ -23,6 +23,7 @@
 
 #include "core/Series.h"
 #include "gui/Announcer.h"
+#include "gui/Edit.h"
 #include "gui/Image.h"
 #include "gui/RxLabel.h"
 #include "gui/Style.h"
@@ -92,6 +93,7 @@ class TestForm1 : public QObject {
   void pasteKeepsWhatFits();
   void pasteKeepsTheFirstLine_data();
   void pasteKeepsTheFirstLine();
+  void undoHistoryBounded();
   void standardTextsInRussian();
   void charactersOutsideTheCodePage();
   void togglesRunTheCycle();
@@ -504,6 +506,35 @@ void TestForm1::pasteKeepsTheFirstLine() {
       }
     }
   }
+}
+
+// A box the user works in alone forgets its undo history once it holds more than its
+// bound, just before the next change: the text, caret and selection stay, and that
+// change can still be undone. Below the bound, undo goes back as far as Qt's does.
+void TestForm1::undoHistoryBounded() {
+  TEdit* box = Form1->Edit2;
+  box->setFocus();
+  const QString full(box->maxLength(), QChar(u'А'));
+  // Each paste over the whole box adds a step for every character it removes and inserts.
+  const int pastes = int(TEdit::MaxUndoCharacters / (2 * full.size())) + 1;
+  for (int i = 0; i < pastes; ++i) {
+    QApplication::clipboard()->setText(i % 2 ? full : QString(full).replace(u'А', u'Б'));
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+  }
+  const QString text = box->text();
+  QVERIFY(box->isUndoAvailable());
+  box->setSelection(200, -50);          // the caret at the selection's start
+  QTest::keyClick(box, Qt::Key_Shift);  // a key that changes nothing: the history goes
+  QVERIFY(!box->isUndoAvailable());
+  QCOMPARE(box->text(), text);
+  QCOMPARE(box->selectionStart(), 150);
+  QCOMPARE(box->selectedText().size(), 50);
+  QCOMPARE(box->cursorPosition(), 150);
+  QTest::keyClick(box, Qt::Key_Delete);
+  QCOMPARE(box->text().size(), text.size() - 50);
+  QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(box->text(), text);
 }
 
 // Qt's own texts, such as the edit boxes' menu, speak Russian in every locale: Qt's

@@ -76,6 +76,7 @@ expect_eq "changelog's latest entry" \
   "larviks-series ($version-$release) unstable"
 file -b "$root/usr/bin/larviks-series" | grep -q ', stripped' || fail "larviks-series is not stripped"
 "$here/cli_files.sh" "$root/usr" "$root/usr/share/man/man1/larviks-series.1.gz" "$version"
+"$here/hardening.sh" "$root/usr/bin/larviks-series"
 # The PostgreSQL extension's package, made beside it where the build has the extension.
 if grep -q '^postgresql ' "$installed_files"; then
   set -- "$(dirname "$deb")"/postgresql-*-larviks_"$version-${release}"_*.deb
