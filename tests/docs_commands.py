@@ -104,6 +104,18 @@ POSTGRESQL = run_by("cli_postgresql", lambda: recipes("psql"))
 MARIADB = run_by("cli_mariadb", lambda: recipes("mariadb"))
 
 
+def section_run_by(test):
+    """The test runs the examples of docs/command-line.md's section on the databases' functions,
+    which tests/support/cli_answers.py reads."""
+    def check(_command):
+        with open(os.path.join(SOURCE, "tests", test), encoding="utf-8") as f:
+            runs = "section_examples(" in f.read()
+        with open(os.path.join(SOURCE, "tests", "support", "cli_answers.py"), encoding="utf-8") as f:
+            reads = "## Inside SQLite and PostgreSQL" in f.read()
+        return runs and reads, f"tests/{test} no longer runs the section's examples"
+    return check
+
+
 def menu_block_in_installer_test(_command):
     """tests/windows/installer.sh runs docs/windows.md's commands that remove wine's menu entry."""
     with open(os.path.join(SOURCE, "tests/windows/installer.sh"), encoding="utf-8") as f:
@@ -124,6 +136,10 @@ RULES = [
     (r".*", r"^scripts/run\b", NOT_RUN,
      "starts the window and stays; run_needs_display checks its first step, e2e_larviks the program"),
     (r".*", r"^(PRESET=asan )?scripts/test$|^scripts/lint$|^\.ci/run$", SLOW_RUN, "a whole suite, or lint"),
+    # The functions inside the databases, which need the extensions of the build loaded.
+    ("docs/command-line.md", r"^sqlite3 catalogue\.db ", ELSEWHERE, "db_sqlite", section_run_by("db_sqlite.py")),
+    ("docs/command-line.md", r"^psql .*\bcatalogue\b", ELSEWHERE, "db_postgresql",
+     section_run_by("db_postgresql.py")),
     (r".*", r"\bpsql\b", ELSEWHERE, "cli_postgresql", POSTGRESQL),
     (r".*", r"\bmariadb\b", ELSEWHERE, "cli_mariadb", MARIADB),
     ("docs/command-line.md", r"^createdb plates$", NOT_RUN,
