@@ -51,10 +51,10 @@ elseif(CMAKE_CXX_FLAGS MATCHES "-fsanitize")
   # hangs in bindtextdomain at its start; what it calls is checked under them through
   # SQLite (db_sqlite, replay_fuzz_db).
   set(LARVIKS_POSTGRESQL_EXTENSION OFF)
-  larviks_left_out("The PostgreSQL extension, its package and its tests"
+  larviks_left_out("The PostgreSQL extension, its package and its tests (db_postgresql)"
                    "the sanitizers' build: PostgreSQL's server hangs with their runtimes preloaded")
 elseif(NOT LARVIKS_POSTGRESQL_EXTENSION AND LARVIKS_POSTGRESQL STREQUAL "AUTO")
-  larviks_left_out("The PostgreSQL extension, its package and its tests"
+  larviks_left_out("The PostgreSQL extension, its package and its tests (db_postgresql)"
                    "PGXS and the server's headers not found (postgresql-server-dev-15)")
 endif()
 if(LARVIKS_POSTGRESQL_EXTENSION)
