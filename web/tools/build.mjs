@@ -1,9 +1,8 @@
-// Builds the web script from the core's WebAssembly factory (an ES module
-// that Emscripten emits, its WebAssembly beside it) and web/src: the
-// WebAssembly inlined as base64 text, in a classic script that also loads as a
-// CommonJS module, and the same code as an ES module for browsers' own
-// imports, each minified with its source map.
-//   node web/tools/build.mjs CORE-FACTORY OUTPUT-DIR
+// Builds the web script from the core's WebAssembly (a standalone module that
+// Emscripten emits) and web/src: the WebAssembly inlined as base64 text, in a
+// classic script that also loads as a CommonJS module, and the same code as an
+// ES module for browsers' own imports, each minified with its source map.
+//   node web/tools/build.mjs CORE-WASM OUTPUT-DIR
 // writes OUTPUT-DIR/larviks-series.js, larviks-series.mjs and their maps. The
 // maps' sources are named from web/, where the scripts are committed, and
 // carry their text, so they serve wherever the scripts are copied.
@@ -13,8 +12,8 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const [factory, outDir] = process.argv.slice(2);
-if (!factory || !outDir) throw new Error('usage: build.mjs CORE-FACTORY OUTPUT-DIR');
+const [coreWasm, outDir] = process.argv.slice(2);
+if (!coreWasm || !outDir) throw new Error('usage: build.mjs CORE-WASM OUTPUT-DIR');
 const webDir = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const src = join(webDir, 'src');
 // What each script says of itself at its top.
@@ -27,8 +26,8 @@ const { Styles } = await import(join(src, 'styles.js'));
 const styleHash = `'sha256-${createHash('sha256').update(Styles).digest('base64')}'`;
 
 // The WebAssembly as an import of its own (larviks-series-wasm): the text
-// that element.js decodes and hands to the factory.
-const wasm = readFileSync(resolve(factory).replace(/\.mjs$/, '.wasm')).toString('base64');
+// that core.js decodes and starts.
+const wasm = readFileSync(coreWasm).toString('base64');
 const inlineWasm = {
   name: 'larviks-series-wasm',
   setup(builder) {
@@ -45,7 +44,6 @@ const common = {
   sourcesContent: true,
   legalComments: 'none',
   charset: 'utf8',
-  alias: { 'larviks-series-core': resolve(factory) },
   define: { LARVIKS_STYLE_HASH: JSON.stringify(styleHash) },
   plugins: [inlineWasm],
   write: false,
@@ -76,11 +74,12 @@ for (const [name, options] of builds) {
   for (const file of result.outputFiles) {
     if (file.path.endsWith('.map')) {
       const map = JSON.parse(file.text);
-      // Named as seen from web/: src/element.js; the factory as the build's.
+      // Named as seen from web/: src/element.js; the WebAssembly as the build names it.
       map.sources = map.sources.map((source) => {
         if (source.startsWith('wasm:')) return 'larviks-series-core/larviks-series-core.wasm';
         const path = resolve(outDir, source);
-        return path.startsWith(`${src}/`) ? relative(webDir, path) : `larviks-series-core/${relative(dirname(resolve(factory)), path)}`;
+        if (!path.startsWith(`${src}/`)) throw new Error(`build.mjs: ${source} is not in web/src`);
+        return relative(webDir, path);
       });
       map.file = name;
       writeFileSync(file.path, `${JSON.stringify(map)}\n`);
