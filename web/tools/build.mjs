@@ -16,10 +16,13 @@ const [coreWasm, outDir] = process.argv.slice(2);
 if (!coreWasm || !outDir) throw new Error('usage: build.mjs CORE-WASM OUTPUT-DIR');
 const webDir = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const src = join(webDir, 'src');
-// What each script says of itself at its top.
+// What each script says of itself at its top; then V8's compile hint: nearly
+// every function runs as the first element is made, so Chromium compiles them
+// all as it fetches the script, off the page's thread, in place of one by one
+// on it as each is first called.
 const header = (what, map) => '/* Ларвикс: the <larviks-series> element and the LarviksSeries functions, built\n' +
   `   from the Larviks series core compiled to WebAssembly (inlined below). ${what}\n` +
-  `   Readable source: ${map}. Licence: MIT (Larviks). */`;
+  `   Readable source: ${map}. Licence: MIT (Larviks). */\n//# allFunctionsCalledOnLoad`;
 // The hash by which a page's content-security policy allows the <style> of
 // the element's server-rendered markup, worked out here once.
 const { Styles } = await import(join(src, 'styles.js'));
