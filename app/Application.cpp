@@ -61,6 +61,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     icon.addPixmap(QPixmap::fromImage(square));
   setWindowIcon(icon);
   setStyle(new TFormStyle(style()->name()));
+  KeepSelectionReadable();
   SetExceptionReporter([this](const QString& message) { ShowException(message); });
   // Only closing the main form ends the program, whatever else is showing.
   setQuitOnLastWindowClosed(false);
@@ -130,6 +131,22 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
   if (receiver == MainForm_ && event->type() == QEvent::WindowStateChange)
     Guarded([this] { FollowMainForm(); });
   return handled;
+}
+
+// Whatever palette the desktop or the user sets, selected text reads at 4.5:1 on
+// its selection (Qt's own light palette has white on a blue of 3.7:1).
+bool TApplication::event(QEvent* event) {
+  if (event->type() == QEvent::ApplicationPaletteChange)
+    Guarded([this] { KeepSelectionReadable(); });
+  return QApplication::event(event);
+}
+
+// Only the selection colour is set, and only where it must change: every other colour
+// goes on following the desktop. Its own change comes back here and changes nothing.
+void TApplication::KeepSelectionReadable() {
+  const QPalette current = palette();
+  const QPalette readable = WithReadableSelection(current);
+  if (readable != current) setPalette(readable);
 }
 
 // A font that a layout sets, as it is set. One whose family the system lacks

@@ -62,12 +62,14 @@ class TApplication : public QApplication {
   static void Terminate() { QCoreApplication::exit(0); }
 
   bool notify(QObject* receiver, QEvent* event) override;
+  bool event(QEvent* event) override;
 
   void ShowException(const QString& message);
 
  private:
   bool DialogKey(QObject* receiver, QEvent* event);
   void LoadQtTexts();
+  void KeepSelectionReadable();
   void TakeLayoutFont(QWidget* widget);
   void WatchTerminationSignals();
   void FollowMainForm();

@@ -27,6 +27,32 @@ void EndQuietlyOnClosedOutput() {
 #endif
 }
 
+#ifdef _WIN32
+// The C runtime keeps the descriptors 0 to 2 of missing standard handles reserved.
+void HoldStandardDescriptors() {}
+#else
+void HoldStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int held = ::open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
+    if (held >= 0 && held != fd) {
+      ::dup2(held, fd);
+      ::close(held);
+    }
+  }
+}
+#endif
+
+bool SameFile(const TFileIdentity& a, const TFileIdentity& b) {
+#ifdef _WIN32
+  // Wine gives the standard handles no volume serial number.
+  const bool sameDevice = a.Device == b.Device || a.Device == 0 || b.Device == 0;
+#else
+  const bool sameDevice = a.Device == b.Device;
+#endif
+  return a.Known && b.Known && sameDevice && a.Node == b.Node;
+}
+
 void TOutput::Write(std::string_view text) {
   while (!text.empty()) {
     const std::size_t part = text.size() < MaxReserve ? text.size() : MaxReserve;
@@ -180,7 +206,59 @@ int OpenForWriting(const std::string& path, int& error) {
   error = fd < 0 ? errno : 0;
   return fd;
 }
+namespace {
+// A file on a disk, by its volume and id: the C runtime's stat gives no inode.
+TFileIdentity IdentityOfHandle(HANDLE handle) {
+  if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK) return {};
+  FILE_ID_INFO id{};
+  if (GetFileInformationByHandleEx(handle, FileIdInfo, &id, sizeof id) != 0) {
+    TFileIdentity identity{true, id.VolumeSerialNumber, {}};
+    std::memcpy(identity.Node.data(), id.FileId.Identifier, sizeof id.FileId.Identifier);
+    return identity;
+  }
+  // Where the 128-bit id is not known: the 64-bit index, the same for NTFS.
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileInformationByHandle(handle, &info) == 0) return {};
+  return {true,
+          info.dwVolumeSerialNumber,
+          {(std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow, 0}};
+}
+}  // namespace
+
+TFileIdentity IdentityOf(int fd) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the C runtime gives handles as integers
+  return IdentityOfHandle(reinterpret_cast<HANDLE>(_get_osfhandle(fd)));
+}
+
+TFileIdentity IdentityOf(const std::string& path) {
+  // Opened for no access at all: only its identity is read.
+  const HANDLE handle =
+      CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const TFileIdentity identity = IdentityOfHandle(handle);
+  if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  return identity;
+}
 #else
+namespace {
+TFileIdentity IdentityOfStatus(const struct stat& status) {
+  if (!S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode) && !S_ISBLK(status.st_mode)) return {};
+  return {true,
+          static_cast<std::uint64_t>(status.st_dev),
+          {static_cast<std::uint64_t>(status.st_ino), 0}};
+}
+}  // namespace
+
+TFileIdentity IdentityOf(int fd) {
+  struct stat status {};
+  return ::fstat(fd, &status) == 0 ? IdentityOfStatus(status) : TFileIdentity{};
+}
+
+TFileIdentity IdentityOf(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 ? IdentityOfStatus(status) : TFileIdentity{};
+}
+
 bool IsFile(const std::string& path) {
   struct stat status {};
   return !path.empty() && ::stat(path.c_str(), &status) == 0;
@@ -192,6 +270,15 @@ int OpenForWriting(const std::string& path, int& error) {
   return fd;
 }
 #endif
+
+int CloseFile(int fd) {
+#ifdef _WIN32
+  return _close(fd) == 0 ? 0 : errno;
+#else
+  // Linux closes the descriptor even when close fails, EINTR included: never retried.
+  return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
+#endif
+}
 
 bool TOutput::Flush() {
   if (Error_ == 0 && Used_ != 0) Error_ = WriteFully(Fd_, std::string_view(Buffer_, Used_));

@@ -4,12 +4,32 @@
 // system are here (with Windows' own in cli/Windows.cpp).
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 // A reader that stops early (| head) ends the program quietly, as it ends cat.
 void EndQuietlyOnClosedOutput();
+
+// Opens /dev/null on each standard descriptor (0, 1, 2) that was closed, so that no file
+// opened later takes its number: an output held read-only and the input write-only, so
+// that using one still fails as using a closed descriptor does.
+void HoldStandardDescriptors();
+
+// Which file a descriptor or a path is, to tell when two are one. Only files that a
+// second writer or a reader-and-writer would spoil are known: regular files, FIFOs and
+// disks, not terminals, /dev/null or sockets, which many streams share by design.
+struct TFileIdentity {
+  bool Known = false;
+  std::uint64_t Device = 0;             // Windows: the volume's serial number, 0 if none given
+  std::array<std::uint64_t, 2> Node{};  // Windows' file ids have 128 bits
+};
+TFileIdentity IdentityOf(int fd);
+// Unknown when `path` (UTF-8 on Windows) names nothing yet.
+TFileIdentity IdentityOf(const std::string& path);
+bool SameFile(const TFileIdentity& a, const TFileIdentity& b);
 
 // Writes all of `text`, retrying after signals; 0, or the errno of the failure.
 int WriteFully(int fd, std::string_view text);
@@ -39,6 +59,9 @@ std::string ProgramFolder();
 bool IsFile(const std::string& path);
 // Opens `path` for writing, emptied or made; the descriptor, or -1 with `error` set.
 int OpenForWriting(const std::string& path, int& error);
+// Closes a descriptor that OpenForWriting gave; 0, or the errno of the failure (a
+// network file system may report a failed write only here).
+int CloseFile(int fd);
 
 // Buffered writes to a file descriptor. After the first failed write it
 // writes nothing more and keeps the error.

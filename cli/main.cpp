@@ -232,9 +232,15 @@ std::string Printable(std::string_view text) {
 class TRejectedFile {
  public:
   TRejectedFile(int fd, std::string path, TEncoding encoding)
-      : Output_(std::make_unique<TOutput>(fd)), Path_(std::move(path)), Encoding_(encoding) {
+      : Fd_(fd),
+        Output_(std::make_unique<TOutput>(fd)),
+        Path_(std::move(path)),
+        Encoding_(encoding) {
     Output_->Write("input\tnumber\treason\ttext\n");
   }
+  TRejectedFile(const TRejectedFile&) = delete;
+  TRejectedFile& operator=(const TRejectedFile&) = delete;
+  ~TRejectedFile() { Close(); }
   // `line`: a line of standard input, else an argument in the locale's encoding.
   void Write(bool line, std::size_t number, std::string_view reason, std::string_view text) {
     const auto escaped = [](std::string_view field) {
@@ -256,10 +262,14 @@ class TRejectedFile {
     Output_->Write(std::string(line ? "line" : "argument") + "\t" + std::to_string(number) + "\t" +
                    escaped(Encoded(reason)) + "\t" + escaped(text) + "\n");
   }
-  // Writes out the rows; the errno of a failed write, or 0.
+  // Writes out the rows and closes the file; the errno of a failed write, or 0.
   int Close() {
+    if (Fd_ < 0) return Error_;
     Output_->Flush();
-    return Output_->Error();
+    const int closed = CloseFile(Fd_);
+    Error_ = Output_->Error() != 0 ? Output_->Error() : closed;
+    Fd_ = -1;
+    return Error_;
   }
   const std::string& Path() const { return Path_; }
 
@@ -269,6 +279,8 @@ class TRejectedFile {
     return Encoding_ == TEncoding::Utf8 ? std::string(text) : Cp1251FromUtf8(text).Bytes;
   }
 
+  int Fd_;
+  int Error_ = 0;
   std::unique_ptr<TOutput> Output_;
   std::string Path_;
   TEncoding Encoding_;
@@ -401,9 +413,11 @@ class TRun {
     constexpr std::string_view Bom = "\xEF\xBB\xBF";
     while (!Failed() && reader.Next(line)) {
       const std::size_t number = reader.Number();
-      // A byte-order mark that Windows editors write, also where cat joined files.
+      // A byte-order mark that Windows editors write, also where cat joined files;
+      // dropped once here, and a Windows-1251 reader names it as a reason.
       const bool bom = line.Text.starts_with(Bom);
-      if (Encoding_ == TEncoding::Utf8 && bom) line.Text.remove_prefix(Bom.size());
+      const std::string_view unmarked = bom ? line.Text.substr(Bom.size()) : line.Text;
+      if (Encoding_ == TEncoding::Utf8) line.Text = unmarked;
       if (line.Text.empty() && !line.TooLong) continue;
       if (CheckSeries_) {
         if (line.TooLong)
@@ -430,8 +444,7 @@ class TRun {
           Encoding_ == TEncoding::Utf8 ? TEncoding::Windows1251 : TEncoding::Utf8;
       TPair unused{};
       if ((Encoding_ == TEncoding::Windows1251 || verdict.Kind == TRejection::InvalidUtf8) &&
-          CheckPair(bom ? line.Text.substr(Bom.size()) : line.Text, other, AnyPair_, unused).Kind ==
-              TRejection::None)
+          CheckPair(unmarked, other, AnyPair_, unused).Kind == TRejection::None)
         Report_.PairInOtherEncoding();
       // Two reasons that only a Windows-1251 reader gives.
       std::string reason;
@@ -698,6 +711,7 @@ int main(int argc, char** argv) {
   TWindowsConsole console(argc, argv);
   console.UseCodePage(65001);
 #endif
+  HoldStandardDescriptors();
   EndQuietlyOnClosedOutput();
   UseEnvironmentLocale();
   UseCatalogue(LocaleFolder());
@@ -743,6 +757,31 @@ int main(int argc, char** argv) {
   layout.Unique = line.Unique;
   layout.Crlf = line.Crlf;
 
+  // A file written while it is read, or by two writers at once, is lost: refused
+  // before anything is opened for writing.
+  const bool readsInput =
+      !line.All && (line.Pairs.empty() || std::ranges::count(line.Pairs, "-") != 0);
+  const TFileIdentity inputFile = readsInput ? IdentityOf(0) : TFileIdentity{};
+  const TFileIdentity outputFile = IdentityOf(1);
+  if (SameFile(inputFile, outputFile)) {
+    Complain(
+        Tr("standard output is the file that standard input reads: it would be "
+           "overwritten as it is read"));
+    return ExitUsage;
+  }
+  if (line.Rejected) {
+    const TFileIdentity file = IdentityOf(std::string(*line.Rejected));
+    const char* clash = SameFile(file, inputFile)
+                            ? N_("--rejected='%s' is the file that standard input reads")
+                        : SameFile(file, outputFile)
+                            ? N_("--rejected='%s' is the file that standard output writes to")
+                            : nullptr;
+    if (clash != nullptr) {
+      Complain(Format(Tr(clash), {Printable(*line.Rejected)}));
+      return ExitUsage;
+    }
+  }
+
   std::unique_ptr<TRejectedFile> rejected;
   if (line.Rejected) {
     const std::string path(*line.Rejected);
@@ -784,21 +823,20 @@ int main(int argc, char** argv) {
   // SQL is not committed, as it is not after an input cut short by an error.
   const bool none =
       !line.All && (line.CheckSeries ? run.Accepted() + run.NoSeries() == 0 : run.Accepted() == 0);
-  if (readOk && !none) writer.WriteFooter();
+  // The rejected lines are written out first: a load whose rejected lines were lost
+  // is not committed either.
+  const int rejectedError = rejected ? rejected->Close() : 0;
+  if (readOk && !none && rejectedError == 0) writer.WriteFooter();
   output.Flush();
   report.Finish(encoding);
-  bool failed = !readOk;
+  bool failed = !readOk || rejectedError != 0;
   if (output.Error() != 0) {
     Complain(Format(Tr("write error: %s"), {ErrorText(output.Error())}));
     failed = true;
   }
-  if (rejected) {
-    if (const int error = rejected->Close(); error != 0) {
-      Complain(Format(Tr("%1$s: %2$s"), {Printable(rejected->Path()),
-                                         Format(Tr("write error: %s"), {ErrorText(error)})}));
-      failed = true;
-    }
-  }
+  if (rejectedError != 0)
+    Complain(Format(Tr("%1$s: %2$s"), {Printable(rejected->Path()),
+                                       Format(Tr("write error: %s"), {ErrorText(rejectedError)})}));
   if (failed) return ExitFailed;
   if (none) {
     Complain(line.CheckSeries    ? Tr("standard input held no series to check: no row written")

@@ -362,16 +362,29 @@ void Place(QWidget* form, const TFramePlace& place, const std::function<void()>&
                                frame.left(), frame.right(), origin.x());
   TPlacementAxis down = axis(whole.y(), whole.height(), room.y(), room.height(), form->height(),
                              frame.top(), frame.bottom(), origin.y());
+  // A manager may draw a wider border than it said before mapping (icewm), or say
+  // nothing of it (fluxbox): a form that gives way leaves room for a few pixels more,
+  // and for a title bar where the frame is not known.
+  constexpr int BorderAllowance = 5, TitleAllowance = 32;
   if (place.Fit) {
-    // A manager may draw a wider border than it said before mapping (icewm), or say
-    // nothing of it (fluxbox): a form that narrows leaves room for a few pixels more.
-    constexpr int BorderAllowance = 5;
-    TPlacementAxis allowing = across;
+    TPlacementAxis allowing = across, allowingDown = down;
     allowing.FrameBefore = std::max(across.FrameBefore, BorderAllowance);
     allowing.FrameAfter = std::max(across.FrameAfter, BorderAllowance);
-    place.Fit(QSize(ClientRoom(allowing), ClientRoom(down)));
+    if (!frameKnown) {
+      allowingDown.FrameBefore = std::max(down.FrameBefore, TitleAllowance);
+      allowingDown.FrameAfter = std::max(down.FrameAfter, BorderAllowance);
+    }
+    place.Fit(QSize(ClientRoom(allowing), ClientRoom(allowingDown)));
     across.ClientLength = int(std::lround(form->width() * ratio));
     down.ClientLength = int(std::lround(form->height() * ratio));
+  }
+  // Centred with its frame not known, the form is placed as if the frame it was
+  // fitted for were around it evenly; the manager centres the real one, no larger, on
+  // the client area's centre, so that it stays inside wherever that frame would.
+  const bool centredUnknown = place.Centred && !frameKnown;
+  if (centredUnknown) {
+    across.FrameBefore = across.FrameAfter = BorderAllowance;
+    down.FrameBefore = down.FrameAfter = (TitleAllowance + BorderAllowance + 1) / 2;
   }
   const TAxisPlace x = place.Centred ? CentreOnAxis(across) : KeepOnAxis(across, place.Place.x());
   const TAxisPlace y = place.Centred ? CentreOnAxis(down) : KeepOnAxis(down, place.Place.y());
@@ -379,9 +392,12 @@ void Place(QWidget* form, const TFramePlace& place, const std::function<void()>&
 
 #ifdef LARVIKS_X11
   if (!frameKnown) {
-    // No answer: placed as if it had no frame, the manager puts the frame around
-    // the client area's centre, start or end, as the gravity says.
-    watch->ShowWithGravity(query, Gravity(x.Anchor, y.Anchor), show);
+    // No answer: placed as if it had no frame (or the even one above), the manager puts
+    // the frame around the client area's centre, start or end, as the gravity says.
+    watch->ShowWithGravity(
+        query,
+        centredUnknown ? Gravity(TAnchor::Centred, TAnchor::Centred) : Gravity(x.Anchor, y.Anchor),
+        show);
     return;
   }
 #endif

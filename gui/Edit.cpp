@@ -4,9 +4,11 @@
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
@@ -148,6 +150,7 @@ class TEditAccessible : public QAccessibleWidget,
     const int start = Clamped(std::min(startOffset, endOffset));
     const int end = Clamped(std::max(startOffset, endOffset));
     if (edit->isReadOnly() || (start == end && text.isEmpty())) return;
+    static_cast<TEdit*>(edit)->BoundUndo();
     edit->setSelection(start, end - start);
     if (text.isEmpty())
       edit->del();
@@ -189,6 +192,22 @@ QRect TEditAccessible::characterRect(int offset) const {
   return {edit->mapToGlobal(local.topLeft()), local.size()};
 }
 
+// The box whose caret and selection changes go unreported while the focus moves.
+const QObject* QuietBox = nullptr;
+QAccessible::UpdateHandler Passed = nullptr;
+
+// Qt hands an event to the platform's bridge only while no handler is installed:
+// one that passes it on steps aside for it.
+void ReportUnlessQuiet(QAccessibleEvent* event) {
+  const QAccessible::Event type = event->type();
+  if (QuietBox && event->object() == QuietBox &&
+      (type == QAccessible::TextCaretMoved || type == QAccessible::TextSelectionChanged))
+    return;
+  QAccessible::installUpdateHandler(Passed);
+  QAccessible::updateAccessibility(event);
+  QAccessible::installUpdateHandler(ReportUnlessQuiet);
+}
+
 QAccessibleInterface* EditInterface(const QString& className, QObject* object) {
   if (className == QLatin1String("TEdit") && object && object->isWidgetType())
     return new TEditAccessible(static_cast<QLineEdit*>(object));
@@ -197,35 +216,116 @@ QAccessibleInterface* EditInterface(const QString& className, QObject* object) {
 
 }  // namespace
 
+TEdit::TQuietCaret::TQuietCaret(const TEdit* box) : Before(QuietBox) { QuietBox = box; }
+TEdit::TQuietCaret::~TQuietCaret() { QuietBox = Before; }
+
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
-  static const bool accessible = (QAccessible::installFactory(EditInterface), true);
+  static const bool accessible = [] {
+    QAccessible::installFactory(EditInterface);
+    Passed = QAccessible::installUpdateHandler(ReportUnlessQuiet);
+    return true;
+  }();
   (void)accessible;
   setValidator(new TFirstLineValidator(this));
+  connect(this, &QLineEdit::textChanged, this, &TEdit::Changed);
 }
 
-// Entered by the keyboard, a box selects its text; an empty one has none, yet Qt
-// reports a caret move ahead of the focus, and a screen reader that hears the
-// caret first never says the box's name. An empty box is entered as by other means.
-void TEdit::focusInEvent(QFocusEvent* event) {
-  const Qt::FocusReason reason = event->reason();
-  if (text().isEmpty() && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                           reason == Qt::ShortcutFocusReason)) {
-    QFocusEvent entered(event->type(), Qt::OtherFocusReason);
-    QLineEdit::focusInEvent(&entered);
-    return;
+// What a change adds to Qt's history: a step for each character removed and inserted.
+// Those are found between the part before and the part after that both texts keep, and,
+// for a change that BoundUndo saw coming, from the selection it replaced (a paste of the
+// same text over it keeps every character, yet adds a step for each twice).
+void TEdit::Changed(const QString& text) {
+  if (!InUndo_) {
+    const qsizetype shorter = std::min(Text_.size(), text.size());
+    qsizetype head = 0, tail = 0;
+    while (head < shorter && Text_[head] == text[head]) ++head;
+    while (tail < shorter - head && Text_[Text_.size() - 1 - tail] == text[text.size() - 1 - tail])
+      ++tail;
+    qsizetype steps = (Text_.size() - head - tail) + (text.size() - head - tail);
+    if (Replaced_ >= 0) {
+      const qsizetype kept = Text_.size() - Replaced_;
+      steps = std::max(steps, Replaced_ + std::abs(text.size() - kept));
+    }
+    UndoCharacters_ += steps;
   }
+  Replaced_ = -1;
+  Text_ = text;
+}
+
+void TEdit::BoundUndo() {
+  // A history emptied by the program's own setText holds nothing to count.
+  if (!isUndoAvailable() && !isRedoAvailable()) UndoCharacters_ = 0;
+  Replaced_ = selectedText().size();
+  if (UndoCharacters_ <= MaxUndoCharacters) return;
+  // Setting the text clears the history (and, the text being the same, changes nothing
+  // else that anyone hears of); the caret and the selection are put back.
+  const int caret = cursorPosition();
+  const int start = selectionStart(), length = int(selectedText().size());
+  setText(text());
+  if (length > 0)
+    setSelection(caret == start ? start + length : start, caret == start ? -length : length);
+  else
+    setCursorPosition(caret);
+  UndoCharacters_ = 0;
+}
+
+void TEdit::UndoOrRedo(void (QLineEdit::*step)()) {
+  InUndo_ = true;
+  (this->*step)();
+  InUndo_ = false;
+}
+
+void TEdit::inputMethodEvent(QInputMethodEvent* event) {
+  BoundUndo();
+  QLineEdit::inputMethodEvent(event);
+}
+
+void TEdit::dropEvent(QDropEvent* event) {
+  BoundUndo();
+  QLineEdit::dropEvent(event);
+}
+
+// Entered by the keyboard, a box selects its text, and left, it drops the selection.
+// Both are how the focus finds and leaves it, not news: told to a screen reader
+// ahead of the focus, they had it read the text before the name and again after
+// it, and say "unselected" on the way out.
+void TEdit::focusInEvent(QFocusEvent* event) {
+  const TQuietCaret quiet(this);
   QLineEdit::focusInEvent(event);
+}
+
+void TEdit::focusOutEvent(QFocusEvent* event) {
+  const TQuietCaret quiet(this);
+  QLineEdit::focusOutEvent(event);
 }
 
 void TEdit::Paste(QClipboard::Mode mode) {
   if (isReadOnly()) return;
   ReadClipboardText(mode, this, [this](const QString& text) {
     // As Qt's own paste: an empty text still replaces the selection.
-    if (!isReadOnly() && (!text.isEmpty() || hasSelectedText())) insert(text);
+    if (isReadOnly() || (text.isEmpty() && !hasSelectedText())) return;
+    BoundUndo();
+    insert(text);
   });
 }
 
+// A step of one word, moving the caret or taking what it passes into the selection.
+void TEdit::StepWord(bool forward, bool select) {
+  const int to = WordStep(text(), cursorPosition(), forward);
+  if (forward)
+    cursorForward(select, to - cursorPosition());
+  else
+    cursorBackward(select, cursorPosition() - to);
+}
+
 void TEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+    InUndo_ = true;
+    QLineEdit::keyPressEvent(event);
+    InUndo_ = false;
+    return;
+  }
+  BoundUndo();
   if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
     // Ctrl+Shift+Insert pastes the selection, as in Qt's own box on X11.
     const bool selection = event->key() == Qt::Key_Insert &&
@@ -234,7 +334,49 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
     Paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
     return;
   }
+  // A word is an entry of a list: Qt's own steps stop at each comma as well.
+  const struct {
+    QKeySequence::StandardKey Key;
+    bool Forward, Select;
+  } steps[] = {{QKeySequence::MoveToNextWord, true, false},
+               {QKeySequence::MoveToPreviousWord, false, false},
+               {QKeySequence::SelectNextWord, true, true},
+               {QKeySequence::SelectPreviousWord, false, true}};
+  for (const auto& step : steps) {
+    if (event->matches(step.Key)) {
+      StepWord(step.Forward, step.Select);
+      return;
+    }
+  }
+  if (event->matches(QKeySequence::DeleteStartOfWord) ||
+      event->matches(QKeySequence::DeleteEndOfWord)) {
+    if (!isReadOnly()) {
+      if (!hasSelectedText()) StepWord(event->matches(QKeySequence::DeleteEndOfWord), true);
+      del();
+    }
+    return;
+  }
+  // A one-line box is its whole document: Ctrl+Home and Ctrl+End go to its ends.
+  if (event->matches(QKeySequence::MoveToStartOfDocument) ||
+      event->matches(QKeySequence::SelectStartOfDocument)) {
+    home(event->matches(QKeySequence::SelectStartOfDocument));
+    return;
+  }
+  if (event->matches(QKeySequence::MoveToEndOfDocument) ||
+      event->matches(QKeySequence::SelectEndOfDocument)) {
+    end(event->matches(QKeySequence::SelectEndOfDocument));
+    return;
+  }
+  // Shift+F10 opens the edit menu as the Menu key does, at the caret.
+  if (event->key() == Qt::Key_F10 &&
+      (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+    const QPoint at = cursorRect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+    QCoreApplication::sendEvent(this, &menu);
+    return;
+  }
   QLineEdit::keyPressEvent(event);
+  Replaced_ = -1;  // a key that changed nothing; what changes next is another's
 }
 
 void TEdit::mouseReleaseEvent(QMouseEvent* event) {
@@ -248,7 +390,9 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 // Qt's own menu, with Qt's own texts; Qt would ask the clipboard's owner, and wait,
-// before it offers Paste.
+// before it offers Paste. Each item's key is the item's shortcut, not part of its
+// caption, which a screen reader reads; opened from the keyboard, the menu starts
+// on its first item, which a reader then says.
 void TEdit::contextMenuEvent(QContextMenuEvent* event) {
   if (isReadOnly()) {  // no Paste in that menu
     QLineEdit::contextMenuEvent(event);
@@ -256,29 +400,44 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
   }
   auto* menu = new QMenu(this);
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  const auto add = [this, menu](const char* text, QKeySequence::StandardKey key, bool enabled,
-                                auto slot) {
-    QString caption = QLineEdit::tr(text);
-    if (key != QKeySequence::UnknownKey &&
-        QGuiApplication::styleHints()->showShortcutsInContextMenus())
-      caption += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
-    QAction* action = menu->addAction(caption);
+  const bool showKeys = QGuiApplication::styleHints()->showShortcutsInContextMenus();
+  const auto add = [this, menu, showKeys](const char* text, QKeySequence::StandardKey key,
+                                          bool enabled, auto slot) {
+    QAction* action = menu->addAction(QLineEdit::tr(text));
+    if (key != QKeySequence::UnknownKey) {
+      action->setShortcut(key);
+      action->setShortcutContext(Qt::WidgetShortcut);
+      action->setShortcutVisibleInContextMenu(showKeys);
+    }
     action->setEnabled(enabled);
     connect(action, &QAction::triggered, this, slot);
   };
   const bool selected = hasSelectedText() && echoMode() == QLineEdit::Normal;
   const bool allSelected =
       !text().isEmpty() && selectionStart() == 0 && selectionLength() == text().size();
-  add("&Undo", QKeySequence::Undo, isUndoAvailable(), &QLineEdit::undo);
-  add("&Redo", QKeySequence::Redo, isRedoAvailable(), &QLineEdit::redo);
+  add("&Undo", QKeySequence::Undo, isUndoAvailable(), [this] { UndoOrRedo(&QLineEdit::undo); });
+  add("&Redo", QKeySequence::Redo, isRedoAvailable(), [this] { UndoOrRedo(&QLineEdit::redo); });
   menu->addSeparator();
-  add("Cu&t", QKeySequence::Cut, selected, &QLineEdit::cut);
+  add("Cu&t", QKeySequence::Cut, selected, [this] {
+    BoundUndo();
+    cut();
+  });
   add("&Copy", QKeySequence::Copy, selected, &QLineEdit::copy);
   add("&Paste", QKeySequence::Paste, ClipboardMayHoldText(QClipboard::Clipboard),
       [this] { Paste(); });
-  add("Delete", QKeySequence::UnknownKey, hasSelectedText(), &QLineEdit::del);
+  add("Delete", QKeySequence::UnknownKey, hasSelectedText(), [this] {
+    BoundUndo();
+    del();
+  });
   menu->addSeparator();
   add("Select All", QKeySequence::SelectAll, !text().isEmpty() && !allSelected,
       &QLineEdit::selectAll);
   menu->popup(event->globalPos());
+  if (event->reason() == QContextMenuEvent::Keyboard) {
+    const QList<QAction*> items = menu->actions();
+    const auto first = std::find_if(items.begin(), items.end(), [](const QAction* a) {
+      return a->isEnabled() && !a->isSeparator();
+    });
+    if (first != items.end()) menu->setActiveAction(*first);
+  }
 }

@@ -2,13 +2,17 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QScrollArea>
+#include <QStyle>
 #include <QWindow>
 #include <algorithm>
 #include <utility>
 
+#include "gui/Reflow.h"
 #include "gui/Style.h"
 
 namespace {
@@ -47,16 +51,48 @@ TForm::TForm(TFramePlace firstPlace, QWidget* parent)
   FirstPlace_.Fit = [this](QSize room) { FitTo(room); };
 }
 
+TForm::~TForm() = default;
+
 void TForm::FollowRightEdge(std::vector<QWidget*> narrowing, std::vector<QWidget*> moving) {
   Narrowing_ = std::move(narrowing);
   Moving_ = std::move(moving);
 }
 
+// Narrowing the lists is enough where it is enough; else the controls are laid out
+// anew in the room, with the rows as far apart as the layout sets them, or closer; and
+// where even that is too tall (or the form has no way to lay itself out anew), the
+// form scrolls in the room.
+void TForm::FitTo(QSize room) {
+  if (Fitted_ || !Frame_) return;
+  Fitted_ = true;
+  if (width() <= room.width() && height() <= room.height()) return;
+  if (width() > room.width()) Narrow(room.width());
+  if (width() <= room.width() && height() <= room.height()) return;
+  QSize content = size();
+  if (Reflow_ && width() > room.width()) {
+    const QSize margins = Designed_ - DesignedFrame_;
+    setFixedSize(Designed_);
+    for (const bool tight : {false, true}) {
+      content = QSize(room.width(),
+                      Reflow_->LayOut(room.width() - margins.width(), tight) + margins.height());
+      if (content.height() <= room.height()) {
+        setFixedSize(content);
+        return;
+      }
+    }
+    // Still too tall: it scrolls down, as wide as the room less the scroll bar.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    content = QSize(room.width() - bar,
+                    Reflow_->LayOut(room.width() - bar - margins.width(), true) + margins.height());
+  }
+  ScrollIn(content, room);
+}
+
 // Labels, buttons and check boxes stay whole: a frame narrows no further than its
 // caption needs and than the controls that stay inside it allow, and a control that
 // moves stops short of those beside it. The lists are one-line boxes that scroll.
-void TForm::FitTo(QSize room) {
-  int most = width() - room.width();
+void TForm::Narrow(int room) {
+  int most = width() - room;
   if (most <= 0 || (Narrowing_.empty() && Moving_.empty())) return;
   const auto staying = [this](const QObject* object) -> const QWidget* {
     const auto* w = qobject_cast<const QWidget*>(object);
@@ -84,7 +120,49 @@ void TForm::FitTo(QSize room) {
   setFixedSize(width() - most, height());
 }
 
-void TForm::LayoutDone() {
+// The form's controls, as laid out, in a scrolled area that fills the room; a scroll
+// bar only where the controls reach past it, and the focused control kept in sight.
+void TForm::ScrollIn(QSize content, QSize room) {
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  bool across = content.width() > room.width();
+  const bool down = content.height() > room.height() - (across ? bar : 0);
+  across = content.width() > room.width() - (down ? bar : 0);
+  const QSize size(std::min(room.width(), content.width() + (down ? bar : 0)),
+                   std::min(room.height(), content.height() + (across ? bar : 0)));
+  auto* inside = new QWidget;
+  inside->resize(content);
+  const QPoint at = Frame_->pos();
+  Frame_->setParent(inside);
+  Frame_->move(at);
+  Frame_->show();
+  Scrolled_ = new QScrollArea(this);
+  Scrolled_->setFrameShape(QFrame::NoFrame);
+  Scrolled_->setFocusPolicy(Qt::NoFocus);  // the controls take the focus, not their view
+  Scrolled_->setHorizontalScrollBarPolicy(across ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  Scrolled_->setVerticalScrollBarPolicy(down ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  Scrolled_->setWidget(inside);
+  Scrolled_->setGeometry(QRect(QPoint(), size));
+  setFixedSize(size);
+  // The whole control, not only its caret, which is all Qt's own following shows of a box.
+  connect(qApp, &QApplication::focusChanged, Scrolled_, [this](QWidget*, QWidget* now) {
+    if (!now || !Scrolled_->widget()->isAncestorOf(now)) return;
+    const QRect place(now->mapTo(Scrolled_->widget(), QPoint()), now->size());
+    constexpr int Margin = 4;
+    Scrolled_->ensureVisible(place.center().x(), place.center().y(), place.width() / 2 + Margin,
+                             place.height() / 2 + Margin);
+  });
+}
+
+void TForm::LayoutDone(QWidget* frame) {
+  Frame_ = frame;
+  Designed_ = size();
+  DesignedFrame_ = frame->size();
+  if (!Narrowing_.empty() || !Moving_.empty()) {
+    std::vector<QWidget*> stretching;
+    for (QWidget* w : Narrowing_)
+      if (w != frame) stretching.push_back(w);
+    Reflow_ = std::make_unique<TReflow>(frame, stretching, Moving_);
+  }
   RequestFrame(this);
   if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
     winId();

@@ -18,7 +18,7 @@ TForm1::TForm1(QWidget* parent) : TForm(TFramePlace{}, parent) {
   Announcer_ = new TAnnouncer(this);
   // On a screen too narrow for it the lists narrow, and the buttons keep to the right.
   FollowRightEdge({GroupBox1, GroupBox3, GroupBox2, Edit2, Edit3}, {Button2, Button3});
-  LayoutDone();
+  LayoutDone(GroupBox1);
 }
 
 std::string TForm1::PairText() const { return ToCp1251(Edit1->text()); }

@@ -19,21 +19,24 @@ constexpr int ShadowSize = 1;
 constexpr double TextContrast = 4.5;
 
 // What a screen reader is told of a label: its caption once (the shadow is no
-// text), and for a link its address and an action that clicks it.
+// text), and for a link its address and an action that clicks it. A plain label is
+// a piece of its window's text, a paragraph of what the window reads out whole.
 class TRxLabelAccessible : public QAccessibleWidget {
  public:
   explicit TRxLabelAccessible(TRxLabel* label)
-      : QAccessibleWidget(label, label->IsLink() ? QAccessible::Link : QAccessible::StaticText) {}
+      : QAccessibleWidget(label, label->IsLink() ? QAccessible::Link : QAccessible::Paragraph) {}
 
   TRxLabel* Label() const { return static_cast<TRxLabel*>(widget()); }
 
   QAccessible::Role role() const override {
-    return Label()->IsLink() ? QAccessible::Link : QAccessible::StaticText;
+    return Label()->IsLink() ? QAccessible::Link : QAccessible::Paragraph;
   }
 
+  // A link whose caption is its address says it once.
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name) return Label()->text();
-    if (t == QAccessible::Description && Label()->IsLink()) return Label()->Address();
+    if (t == QAccessible::Description)
+      return Label()->Address() == Label()->text() ? QString() : Label()->Address();
     return QAccessibleWidget::text(t);
   }
 
@@ -116,8 +119,10 @@ void TRxLabel::showEvent(QShowEvent* event) {
 
 // The layout's colour (a link's blue) where it reads on the window's face; on a dark
 // or high-contrast face, where it does not, a link takes the palette's link colour and
-// a label the palette's text colour. The shadow is a highlight above dark text on a
-// light face; on a dark face it would smear the text, and is left out.
+// a label the palette's text colour, each made to read there. A link is underlined,
+// as the desktop shows links, which tells it from the text beside it in any colours.
+// The shadow is a highlight above dark text on a light face; on a dark face it would
+// smear the text, and is left out.
 void TRxLabel::paintEvent(QPaintEvent*) {
   // No background of its own: the label shows what lies behind it.
   QPainter painter(this);
@@ -125,10 +130,13 @@ void TRxLabel::paintEvent(QPaintEvent*) {
   QColor text = palette().color(QPalette::WindowText);
   if (ContrastRatio(text, face) < TextContrast) {
     const QPalette& system = QGuiApplication::palette();
-    const QColor link = system.color(QPalette::Link);
-    text = IsLink() && ContrastRatio(link, face) >= TextContrast
-               ? link
-               : Contrasting(system.color(QPalette::WindowText), face, TextContrast);
+    text = Contrasting(system.color(IsLink() ? QPalette::Link : QPalette::WindowText), face,
+                       TextContrast);
+  }
+  if (IsLink()) {
+    QFont underlined = font();
+    underlined.setUnderline(true);
+    painter.setFont(underlined);
   }
   const int baseline = ShadowSize + QFontMetrics(font()).ascent();
   if (text.lightnessF() < face.lightnessF()) {

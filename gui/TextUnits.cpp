@@ -4,7 +4,33 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/Series.h"
+
 namespace {
+
+// What stands between two entries of either list, or any space.
+bool Divides(QChar c) {
+  if (c.isSpace()) return true;
+  for (const bool noCommas : {false, true})
+    for (const char s : ListSeparator(noCommas))
+      if (c == QLatin1Char(s)) return true;
+  return false;
+}
+
+// Where a word starts, other than at the text's start.
+bool WordStartsAt(const QString& text, int at) {
+  return at > 0 && at < int(text.size()) && !Divides(text[at]) && Divides(text[at - 1]);
+}
+
+// Each word runs from its start to the next one's, with the separator after it, as
+// a reader steps from word start to word start; what precedes the first is a piece.
+std::vector<int> WordEdges(const QString& text) {
+  std::vector<int> edges{0};
+  for (int at = 1; at < int(text.size()); ++at)
+    if (WordStartsAt(text, at)) edges.push_back(at);
+  if (!text.isEmpty()) edges.push_back(int(text.size()));
+  return edges;
+}
 
 // Where the pieces of `text` meet, its start and end included. Walked forward only,
 // each boundary past the one before: the walk ends at the text's end. (Qt's own
@@ -18,8 +44,7 @@ std::vector<int> Edges(const QString& text, QAccessible::TextBoundaryType bounda
       type = QTextBoundaryFinder::Grapheme;
       break;
     case QAccessible::WordBoundary:
-      type = QTextBoundaryFinder::Word;
-      break;
+      return WordEdges(text);
     case QAccessible::SentenceBoundary:
       type = QTextBoundaryFinder::Sentence;
       break;
@@ -28,14 +53,9 @@ std::vector<int> Edges(const QString& text, QAccessible::TextBoundaryType bounda
       return edges;
   }
   QTextBoundaryFinder finder(type, text);
-  constexpr auto ItemEdge = QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem;
   for (qsizetype at = finder.toNextBoundary(); at > edges.back() && at < length;
-       at = finder.toNextBoundary()) {
-    // Words alternate with what lies between them: a boundary inside a run of
-    // spaces and punctuation divides nothing.
-    if (type != QTextBoundaryFinder::Word || (finder.boundaryReasons() & ItemEdge))
-      edges.push_back(int(at));
-  }
+       at = finder.toNextBoundary())
+    edges.push_back(int(at));
   if (length > 0) edges.push_back(length);
   return edges;
 }
@@ -82,4 +102,17 @@ TTextUnit TextUnitBefore(const QString& text, int offset, QAccessible::TextBound
 TTextUnit TextUnitAfter(const QString& text, int offset, QAccessible::TextBoundaryType boundary) {
   TPieces p;
   return Find(text, offset, boundary, p) ? p.Piece(p.Index + 1) : TTextUnit{};
+}
+
+int WordStep(const QString& text, int position, bool forward) {
+  const int length = int(text.size());
+  position = std::clamp(position, 0, length);
+  if (forward) {
+    do ++position;
+    while (position < length && !WordStartsAt(text, position));
+    return std::min(position, length);
+  }
+  while (position > 0 && !WordStartsAt(text, --position)) {
+  }
+  return position;
 }

@@ -1,7 +1,9 @@
 """Reads the running program's accessibility tree as a screen reader does, over AT-SPI:
-the main window as a frame and the About window as a dialog, named by their titles, the
-boxes named, the About window's links as links with their addresses and an action, every
-text once, the picture named. Every offset of every box, empty and full, is asked for
+the main window as a frame and the About window as a dialog, named by their titles and
+the dialog described by its whole text (every label and link in reading order, each
+address once), the boxes named, the About window's links as links with their addresses
+(said once where the caption is the address) and an action, every text once, the
+picture named. Every offset of every box, empty and full, is asked for
 with every boundary, each question answered within a deadline; a change of the lists is
 told by a notification. Works the windows through their actions and editable texts only:
 the prefix is written into its box, About is shown by its button's action, one link opened
@@ -37,8 +39,9 @@ def pump():
         context.iteration(False)
 
 
-def until(condition, what, seconds=20):
-    """The condition's first true value, asked again until it comes."""
+def until(condition, what, seconds=20, fail_after=True):
+    """The condition's first true value, asked again until it comes; at the deadline a
+    failure, or with fail_after=False the last value."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         pump()
@@ -46,6 +49,8 @@ def until(condition, what, seconds=20):
         if value:
             return value
         time.sleep(0.05)
+    if not fail_after:
+        return value
     fail("timed out waiting for " + what)
 
 
@@ -109,6 +114,11 @@ def read_every_offset(box, what):
             text.getCharacterAtOffset(offset)
         except Exception as error:
             fail("%s: getCharacterAtOffset(%d) got no answer: %s" % (what, offset, error))
+
+
+def extents_of(node):
+    e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return (e.x, e.y)
 
 
 def text_of(box):
@@ -175,18 +185,31 @@ def main():
     if sorted(found) != sorted(links):
         fail("the links read %r, expected %r" % (sorted(found), sorted(links)))
     for caption, link in found.items():
-        if link.description != links[caption]:
-            fail("the link %r describes itself as %r, not its address %r"
-                 % (caption, link.description, links[caption]))
+        address = "" if caption == links[caption] else links[caption]
+        if link.description != address:
+            fail("the link %r describes itself as %r, not %r"
+                 % (caption, link.description, address))
         if not link.getState().contains(pyatspi.STATE_FOCUSABLE):
             fail("the link %r cannot take the focus" % caption)
         if "Press" not in actions(link):
             fail("the link %r has no action" % caption)
-    # Every text once: a label's shadow is no second text.
-    texts = [n.name for n in nodes if n.getRoleName() in ("label", "link") and n.name]
+    # Every text once: a label's shadow is no second text. The dialog's description
+    # holds each piece, top to bottom, and each address once.
+    pieces = [n for n in nodes if n.getRoleName() in ("label", "link", "paragraph") and n.name]
+    texts = [n.name for n in pieces]
     repeated = sorted({t for t in texts if texts.count(t) > 1})
     if repeated:
         fail("read twice: %r" % repeated)
+    told = about.description
+    at = -1
+    for piece in sorted(pieces, key=lambda n: (extents_of(n)[1], extents_of(n)[0])):
+        found_at = told.find(piece.name.strip(), at + 1)
+        if found_at < 0:
+            fail("the About window's text %r leaves out or misplaces %r" % (told, piece.name))
+        at = found_at
+    for address in links.values():
+        if told.count(address) > 1:
+            fail("the About window's text says %r more than once" % address)
     pictures = [n for n in nodes if n.getRoleName() == "image"]
     if len(pictures) != 1 or not pictures[0].name:
         fail("the picture is not one named image: %r" % [(p.name, p.getRoleName()) for p in pictures])

@@ -232,6 +232,8 @@ class BadInput(unittest.TestCase):
         ("a no-break space", [], "МО\u00a0\n", [],
          ["line 1: 3 characters, not a pair: character 3 is a no-break space"], 1),
         ("byte-order marks on any line", [], "\ufeffЛА\r\n\ufeffМО\n", ["ЛА", "МО"], [], 0),
+        ("a byte-order mark before invalid UTF-8", [], b"\xef\xbb\xbf\xcc\xce\n" + "ЛА\n".encode(),
+         ["ЛА"], ["line 1: invalid UTF-8 at byte 1"], 1),
         ("Ctrl-Z ending the input", [], "ЛА\r\nМО\x1a", ["ЛА", "МО"], [], 0),
         ("Ctrl-Z on a line of its own", [], "ЛА\r\n\x1a", ["ЛА"], [], 0),
         ("Ctrl-Z elsewhere", [], "\x1aЛА\nМО\n", ["МО"],
@@ -721,6 +723,125 @@ class Streams(unittest.TestCase):
             p.stdin.close()
             p.stdout.close()
             p.wait(timeout=10)
+
+
+class HostileFiles(unittest.TestCase):
+    """Files that would eat each other are refused before anything is written; closed
+    descriptors take no file's place; a full disk or an unwritable file fails the run."""
+
+    INPUT = "МО\nMO\n".encode()
+    ROW = "argument\t1\tcharacter 1 is Latin M in place of Cyrillic М\tMO\n".encode()
+    ROW2 = ROW.replace(b"\t1\t", b"\t2\t")
+    HEADER = b"input\tnumber\treason\ttext\n"
+    MO_CSV = "МО,МО,state,МОА\r\n".encode()  # the first of 28 rows
+
+    def no_commit(out):  # pylint: disable=no-self-argument
+        return b"INSERT" in out and b"COMMIT" not in out
+
+    CASES = [
+        # name, arguments, stdin, stdout, stderr, exit status, stdout (bytes, or a check),
+        # messages, the files afterwards ({in} holds INPUT, {out} "kept\n" to begin with)
+        ("input as rejected", ["-f", "sql", "--rejected={in}"], "in", "pipe", "pipe", 2, b"",
+         ["--rejected='{in}' is the file that standard input reads"], {"in": INPUT}),
+        ("input as rejected through another name", ["--rejected={link}"], "in", "pipe", "pipe", 2,
+         b"", ["--rejected='{link}' is the file that standard input reads"], {"in": INPUT}),
+        ("output as rejected", ["--rejected={out}", "MO"], "empty", "out", "pipe", 2, None,
+         ["--rejected='{out}' is the file that standard output writes to"], {"out": b"kept\n"}),
+        ("input as output", ["-f", "csv"], "in", "in", "pipe", 2, None,
+         ["standard output is the file that standard input reads: it would be overwritten as "
+          "it is read"], {"in": INPUT}),
+        ("input as output, the input not read", ["-f", "csv", "--no-header", "-k", "state", "МО"],
+         "in", "in", "pipe", 0, None, [],
+         {"in": lambda f, start=INPUT + MO_CSV: f.startswith(start) and f.count(b"\n") == 2 + 28}),
+        ("/dev/null as rejected and output", ["--rejected=/dev/null", "MO"], "empty", "null",
+         "pipe", 1, None, None, {}),
+        ("rejected on a full disk", ["-f", "sql", "--rejected=/dev/full", "МО", "MO"], "empty",
+         "pipe", "pipe", 3, no_commit,
+         ["argument 2: character 1 is Latin M in place of Cyrillic М",
+          "/dev/full: write error: No space left on device"], {}),
+        ("output on a full disk", ["-f", "sql", "--rejected={out}", "МО", "MO"], "empty", "full",
+         "pipe", 3, None, ["argument 2: character 1 is Latin M in place of Cyrillic М",
+                           "write error: No space left on device"], {"out": HEADER + ROW2}),
+        ("closed output", ["-f", "csv", "--rejected={out}", "MO", "МО"], "empty", "closed", "pipe",
+         3, None, ["argument 1: character 1 is Latin M in place of Cyrillic М",
+                   "write error: Bad file descriptor"], {"out": HEADER + ROW}),
+        ("closed error output", ["--rejected={out}", "MO"], "empty", "pipe", "closed", 1, b"",
+         None, {"out": HEADER + ROW}),
+        ("closed input", ["--rejected={out}"], "closed", "pipe", "pipe", 3, b"",
+         ["read error: Bad file descriptor"], {"out": HEADER}),
+        ("a folder as rejected", ["--rejected={dir}", "МО"], "empty", "pipe", "pipe", 3, b"",
+         ["cannot write to '{dir}': Is a directory"], {}),
+        ("a folder as input", ["-f", "sql"], "dir", "pipe", "pipe", 3,
+         lambda out: out.startswith(b"BEGIN;") and b"COMMIT" not in out,
+         ["read error: Is a directory"], {}),
+        ("a FIFO as input and as rejected", ["--rejected={fifo}"], "fifo", "pipe", "pipe", 2, b"",
+         ["--rejected='{fifo}' is the file that standard input reads"], {}),
+        ("a FIFO as rejected", ["--rejected={fifo}", "MO", "МО"], "empty", "pipe", "pipe", 1, None,
+         None, {"fifo": HEADER + ROW}),
+    ]
+
+    def test_cases(self):
+        for name, args, stdin, stdout, stderr, status, out, messages, files in self.CASES:
+            with self.subTest(name), tempfile.TemporaryDirectory() as work:
+                paths = {k: os.path.join(work, k) for k in ("in", "out", "link", "dir", "fifo")}
+                with open(paths["in"], "wb") as f:
+                    f.write(self.INPUT)
+                with open(paths["out"], "wb") as f:
+                    f.write(b"kept\n")
+                os.link(paths["in"], paths["link"])
+                os.mkdir(paths["dir"])
+                os.mkfifo(paths["fifo"])
+                # A reader at the FIFO's other end, as a pipeline has; what is written fits its buffer.
+                fifo = os.open(paths["fifo"], os.O_RDONLY | os.O_NONBLOCK) if "fifo" in files else None
+                opened = []
+
+                def stream(kind, mode):
+                    if kind == "pipe":
+                        return subprocess.PIPE
+                    if kind == "empty":
+                        return subprocess.DEVNULL
+                    if kind == "closed":
+                        return None
+                    target = {"in": paths["in"], "out": paths["out"], "dir": paths["dir"],
+                              "null": os.devnull, "full": "/dev/full", "fifo": paths["fifo"]}[kind]
+                    flags = {"r": os.O_RDONLY, "a": os.O_WRONLY | os.O_APPEND}[mode]
+                    if kind == "fifo":
+                        flags = os.O_RDWR  # opens without a writer; refused before any read
+                    opened.append(os.open(target, flags))
+                    return opened[-1]
+
+                closing = [fd for fd, kind in ((0, stdin), (1, stdout), (2, stderr))
+                           if kind == "closed"]
+                try:
+                    p = subprocess.run([PROGRAM, *[a.format(**paths) for a in args]],
+                                       stdin=stream(stdin, "r"), stdout=stream(stdout, "a"),
+                                       stderr=stream(stderr, "a"), check=False, timeout=20,
+                                       preexec_fn=lambda: [os.close(fd) for fd in closing])
+                finally:
+                    for fd in opened:
+                        os.close(fd)
+                    fifo_read = b""
+                    if fifo is not None:
+                        fifo_read = os.read(fifo, 1 << 16)
+                        os.close(fifo)
+                self.assertEqual(p.returncode, status)
+                if callable(out):
+                    self.assertTrue(out(p.stdout), p.stdout)
+                elif out is not None:
+                    self.assertEqual(p.stdout, out)
+                if messages is not None:
+                    self.assertEqual(p.stderr.decode().splitlines(),
+                                     [f"larviks-series: {m.format(**paths)}" for m in messages])
+                for key, content in files.items():
+                    if key == "fifo":
+                        self.assertEqual(fifo_read, content)
+                        continue
+                    with open(paths[key], "rb") as f:
+                        written = f.read()
+                    if callable(content):
+                        self.assertTrue(content(written), written)
+                    else:
+                        self.assertEqual(written, content, key)
 
 
 class Program(unittest.TestCase):

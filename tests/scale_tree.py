@@ -1,11 +1,15 @@
-"""Reads where the running program's controls are, over AT-SPI, at one scale: every
-control of both windows inside its window, and that inside the work area; the lists'
-boxes inside their frames; the buttons and the prefix's label at their designed size
-(in logical pixels, which Qt gives). Ends the program by the Exit button's action.
+"""Reads where the running program's controls are, over AT-SPI, at one scale: both
+windows inside the work area; every control whole inside its window, or, in a window
+that scrolls, inside what it scrolls, and each control that takes the focus inside the
+window once it has it; the lists' boxes inside their frames; the buttons and the
+prefix's label at their designed size (in logical pixels, which Qt gives). Shows the
+About window by its button's action, with a screenshot when asked, and ends the
+program by the Exit button's.
 
-    scale_tree.py TITLE RATIO LEFT TOP RIGHT BOTTOM
+    scale_tree.py TITLE RATIO LEFT TOP RIGHT BOTTOM WHAT [SHOTS-DIR ABOUT-SHOT]
 """
 
+import subprocess
 import sys
 
 import pyatspi
@@ -13,9 +17,9 @@ import pyatspi
 from a11y_tree import fail, until, walk
 
 # Controls that keep their size at any scale: name, designed width and height.
-KEPT = {"О программе": (143, 25), "Выход": (143, 25), "Первые две буквы серии:": (216, 20),
-        "Закрыть": (75, 25)}
-ROLES = ("text", "push button", "check box", "label", "link", "panel", "image")
+KEPT = {"О программе": (143, 25), "Выход": (143, 25), "Закрыть": (75, 25)}
+ROLES = ("text", "push button", "check box", "label", "link", "panel", "image", "paragraph")
+FOCUSABLE = ("text", "push button", "check box", "link")
 
 
 def extents(node):
@@ -47,42 +51,82 @@ def press(node):
     fail("%r has no Press action" % node.name)
 
 
-def check(win, ratio, room, what):
+def scrolled(win):
+    """Where a window that scrolls has its controls laid out: around its outer frame,
+    the view's content. None for a window that does not scroll."""
+    nodes = list(walk(win))
+    if not any(n.getRoleName() == "scroll bar" for n in nodes):
+        return None
+    frame = next(n for n in nodes if n.getRoleName() == "panel")
+    return extents(frame.parent)
+
+
+def misplaced(win, room, what):
+    """What is out of place in the window, or None: checked again until the window
+    manager has placed it, or a deadline passes."""
     box = extents(win)
     if not inside(box, room):
-        fail("%s at %r leaves the work area %r" % (what, box, room))
+        return "%s at %r leaves the work area %r" % (what, box, room)
     controls = [n for n in walk(win) if n is not win and n.getRoleName() in ROLES]
     if not controls:
-        fail("%s shows no controls" % what)
+        return "%s shows no controls" % what
+    content = scrolled(win)
     for node in controls:
         e = extents(node)
-        if not inside(e, box):
-            fail("%s: %s %r at %r is cut by the window at %r"
-                 % (what, node.getRoleName(), node.name, e, box))
-        if node.name in KEPT and node.getRoleName() not in ("panel", "text"):
+        if not inside(e, box) and not (content and inside(e, content)):
+            return "%s: %s %r at %r is cut by the window at %r (scrolled: %r)" \
+                % (what, node.getRoleName(), node.name, e, box, content)
+        if node.name in KEPT and node.getRoleName() == "push button":
             w, h = KEPT[node.name]
             if abs(e[2] - e[0] - w) > 1 or abs(e[3] - e[1] - h) > 1:
-                fail("%s: %r is %dx%d, not %dx%d" % (what, node.name, e[2] - e[0], e[3] - e[1], w, h))
+                return "%s: %r is %dx%d, not %dx%d" % (what, node.name, e[2] - e[0], e[3] - e[1], w, h)
     panels = {n.name.strip(): extents(n) for n in controls if n.getRoleName() == "panel" and n.name}
     for node in controls:
         if node.getRoleName() == "text" and node.name in panels:
             if not inside(extents(node), panels[node.name]):
-                fail("%s: the box %r leaves its frame" % (what, node.name))
+                return "%s: the box %r leaves its frame" % (what, node.name)
+    return None
+
+
+def check(win, room, what):
+    # Once the manager has made it active, it has placed it; only there does a control
+    # take the focus.
+    until(lambda: win.getState().contains(pyatspi.STATE_ACTIVE), "%s to be active" % what)
+    problem = [None]
+
+    def placed():
+        problem[0] = misplaced(win, room, what)
+        return problem[0] is None
+    if not until(placed, "%s placed" % what, fail_after=False):
+        fail(problem[0])
+    controls = [n for n in walk(win) if n is not win and n.getRoleName() in ROLES]
+    box = extents(win)
+    # Every control that takes the focus is in sight once it has it.
+    for node in controls:
+        if node.getRoleName() in FOCUSABLE and node.getState().contains(pyatspi.STATE_FOCUSABLE):
+            node.queryComponent().grabFocus()
+            until(lambda: node.getState().contains(pyatspi.STATE_FOCUSED),
+                  "%s: %r focused" % (what, node.name))
+            until(lambda: inside(extents(node), box),
+                  "%s: %r in sight when focused, at %r in %r" % (what, node.name, extents(node), box))
     return controls
 
 
 def main():
-    title, ratio = sys.argv[1], float(sys.argv[2])
+    title, ratio, what = sys.argv[1], float(sys.argv[2]), sys.argv[7]
+    shot = sys.argv[9] if len(sys.argv) > 9 and sys.argv[8] else None
     # Qt gives the places in logical pixels; the work area is in the screen's.
     room = tuple(int(v) / ratio for v in sys.argv[3:7])
     main_window = until(lambda: window(title), "the main window")
-    controls = check(main_window, ratio, room, "the main window")
+    controls = check(main_window, room, "%s: the main window" % what)
     buttons = {n.name: n for n in controls if n.getRoleName() == "push button"}
     press(buttons["О программе"])
     about = until(lambda: window("О программе..."), "the About window")
-    check(about, ratio, room, "the About window")
+    check(about, room, "%s: the About window" % what)
+    if shot:
+        subprocess.run(["import", "-window", "root", shot], check=True)
     press(buttons["Выход"])
-    print("scale %s: every control inside its window and the work area" % sys.argv[2])
+    print("scale %s: every control inside its window and the work area" % what)
 
 
 if __name__ == "__main__":

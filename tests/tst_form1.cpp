@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,6 +23,7 @@
 
 #include "core/Series.h"
 #include "gui/Announcer.h"
+#include "gui/Edit.h"
 #include "gui/Image.h"
 #include "gui/RxLabel.h"
 #include "gui/Style.h"
@@ -52,10 +54,9 @@ void PasteInto(QLineEdit* box, const QString& way) {
     QApplication::sendEvent(box, &event);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu);
-    // Qt's menu names each item's key after a tab: Paste is the one of the paste key.
-    const QString key = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    // Paste is the item of the paste key.
     for (QAction* action : menu->actions())
-      if (action->text().section(u'\t', 1) == key) action->trigger();
+      if (action->shortcut() == QKeySequence(QKeySequence::Paste)) action->trigger();
     menu->close();
   }
   if (way == QLatin1String("drop")) {
@@ -92,6 +93,7 @@ class TestForm1 : public QObject {
   void pasteKeepsWhatFits();
   void pasteKeepsTheFirstLine_data();
   void pasteKeepsTheFirstLine();
+  void undoHistoryBounded();
   void standardTextsInRussian();
   void charactersOutsideTheCodePage();
   void togglesRunTheCycle();
@@ -99,9 +101,13 @@ class TestForm1 : public QObject {
   void layoutBindingsConnect();
   void outputBoxesTriggerNothing();
   void tabOrderAndSelection();
+  void keysStepByEntries_data();
+  void keysStepByEntries();
+  void editMenuByKeys();
   void screenReadersReadNamesAndRoles();
   void screenReadersReadEveryOffset();
   void screenReadersHearTheListsChange();
+  void partsStandOutInEveryPalette_data();
   void partsStandOutInEveryPalette();
   void mnemonicsAndEnter();
   void aboutShowsOneWindow();
@@ -502,6 +508,35 @@ void TestForm1::pasteKeepsTheFirstLine() {
   }
 }
 
+// A box the user works in alone forgets its undo history once it holds more than its
+// bound, just before the next change: the text, caret and selection stay, and that
+// change can still be undone. Below the bound, undo goes back as far as Qt's does.
+void TestForm1::undoHistoryBounded() {
+  TEdit* box = Form1->Edit2;
+  box->setFocus();
+  const QString full(box->maxLength(), QChar(u'А'));
+  // Each paste over the whole box adds a step for every character it removes and inserts.
+  const int pastes = int(TEdit::MaxUndoCharacters / (2 * full.size())) + 1;
+  for (int i = 0; i < pastes; ++i) {
+    QApplication::clipboard()->setText(i % 2 ? full : QString(full).replace(u'А', u'Б'));
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+  }
+  const QString text = box->text();
+  QVERIFY(box->isUndoAvailable());
+  box->setSelection(200, -50);          // the caret at the selection's start
+  QTest::keyClick(box, Qt::Key_Shift);  // a key that changes nothing: the history goes
+  QVERIFY(!box->isUndoAvailable());
+  QCOMPARE(box->text(), text);
+  QCOMPARE(box->selectionStart(), 150);
+  QCOMPARE(box->selectedText().size(), 50);
+  QCOMPARE(box->cursorPosition(), 150);
+  QTest::keyClick(box, Qt::Key_Delete);
+  QCOMPARE(box->text().size(), text.size() - 50);
+  QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(box->text(), text);
+}
+
 // Qt's own texts, such as the edit boxes' menu, speak Russian in every locale: Qt's
 // menu, and the one the box shows with Qt's texts.
 void TestForm1::standardTextsInRussian() {
@@ -601,6 +636,82 @@ void TestForm1::tabOrderAndSelection() {
   QVERIFY(Form1->Edit3->createStandardContextMenu() != nullptr);
 }
 
+// In a list, Ctrl+Right and Ctrl+Left go from entry to entry (the separator is no
+// word of its own), with Shift taking what they pass into the selection; Ctrl+Home
+// and Ctrl+End go to the ends; Ctrl+Delete takes one entry away.
+void TestForm1::keysStepByEntries_data() {
+  QTest::addColumn<bool>("noCommas");
+  QTest::addColumn<int>("from");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<int>("to");
+  QTest::addColumn<int>("selected");
+  const int ctrl = Qt::ControlModifier, shift = Qt::ControlModifier | Qt::ShiftModifier;
+  const int end = 28 * 3 + 27 * 2;  // МОА, МОБ, ... МОЯ
+  const auto row = [](const char* name) { return &QTest::newRow(name); };
+  *row("Ctrl+Right from the start") << false << 0 << int(Qt::Key_Right) << ctrl << 5 << 0;
+  *row("Ctrl+Right inside an entry") << false << 1 << int(Qt::Key_Right) << ctrl << 5 << 0;
+  *row("Ctrl+Right on the separator") << false << 3 << int(Qt::Key_Right) << ctrl << 5 << 0;
+  *row("Ctrl+Right from the last entry")
+      << false << end - 3 << int(Qt::Key_Right) << ctrl << end << 0;
+  *row("Ctrl+Right at the end") << false << end << int(Qt::Key_Right) << ctrl << end << 0;
+  *row("Ctrl+Right without commas") << true << 0 << int(Qt::Key_Right) << ctrl << 4 << 0;
+  *row("Ctrl+Left from an entry's start") << false << 5 << int(Qt::Key_Left) << ctrl << 0 << 0;
+  *row("Ctrl+Left inside an entry") << false << 7 << int(Qt::Key_Left) << ctrl << 5 << 0;
+  *row("Ctrl+Left on the separator") << false << 4 << int(Qt::Key_Left) << ctrl << 0 << 0;
+  *row("Ctrl+Left at the start") << false << 0 << int(Qt::Key_Left) << ctrl << 0 << 0;
+  *row("Ctrl+Shift+Right") << false << 0 << int(Qt::Key_Right) << shift << 5 << 5;
+  *row("Ctrl+Shift+Left") << false << 10 << int(Qt::Key_Left) << shift << 5 << 5;
+  *row("Ctrl+Home") << false << 70 << int(Qt::Key_Home) << ctrl << 0 << 0;
+  *row("Ctrl+End") << false << 3 << int(Qt::Key_End) << ctrl << end << 0;
+  *row("Ctrl+Shift+End") << false << 3 << int(Qt::Key_End) << shift << end << end - 3;
+}
+
+void TestForm1::keysStepByEntries() {
+  QFETCH(bool, noCommas);
+  QFETCH(int, from);
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(int, to);
+  QFETCH(int, selected);
+  if (noCommas) Form1->CheckBox2->click();
+  Type(Form1->Edit1, U("мо"));
+  QLineEdit* list = Form1->Edit2;
+  list->setFocus();
+  list->setCursorPosition(from);
+  QTest::keyClick(list, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+  QCOMPARE(list->cursorPosition(), to);
+  QCOMPARE(int(list->selectedText().size()), selected);
+  QCOMPARE(list->text(), StateList(U("МО"), {false, noCommas}));
+
+  list->setCursorPosition(0);
+  QTest::keyClick(list, Qt::Key_Delete, Qt::ControlModifier);
+  QCOMPARE(list->text(), StateList(U("МО"), {false, noCommas}).mid(noCommas ? 4 : 5));
+}
+
+// The edit menu opens by Shift+F10 as by the Menu key, on its first item that can be
+// chosen; its items' captions carry no key, which each has as its shortcut.
+void TestForm1::editMenuByKeys() {
+  Type(Form1->Edit1, U("мо"));
+  QTest::keyClick(Form1->Edit1, Qt::Key_Tab);  // the list entered, its text selected
+  for (const bool byF10 : {true, false}) {
+    if (byF10) {
+      QTest::keyClick(Form1->Edit2, Qt::Key_F10, Qt::ShiftModifier);
+    } else {
+      QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(4, 4),
+                            Form1->Edit2->mapToGlobal(QPoint(4, 4)));
+      QApplication::sendEvent(Form1->Edit2, &key);
+    }
+    const QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QVERIFY(menu->activeAction());
+    QCOMPARE(menu->activeAction()->shortcut(), QKeySequence(QKeySequence::Cut));
+    for (const QAction* action : menu->actions())
+      QVERIFY2(!action->text().contains(u'\t'), qPrintable(action->text()));
+    menu->close();
+  }
+}
+
 // A screen reader finds the window as a frame named by its title, and each box named:
 // the prefix box by its label, the lists by their frames' captions.
 void TestForm1::screenReadersReadNamesAndRoles() {
@@ -673,10 +784,10 @@ void TestForm1::screenReadersReadEveryOffset() {
     int which;  // -1 before, 0 at, 1 after
     QString text;
   } pieces[] = {
-      {0, QAccessible::WordBoundary, 0, U("МОА")},
-      {3, QAccessible::WordBoundary, 0, U(", ")},
-      {0, QAccessible::WordBoundary, 1, U(", ")},
-      {5, QAccessible::WordBoundary, -1, U(", ")},
+      {0, QAccessible::WordBoundary, 0, U("МОА, ")},
+      {3, QAccessible::WordBoundary, 0, U("МОА, ")},
+      {0, QAccessible::WordBoundary, 1, U("МОБ, ")},
+      {5, QAccessible::WordBoundary, -1, U("МОА, ")},
       {end, QAccessible::WordBoundary, 0, U("МОЯ")},
       {end, QAccessible::WordBoundary, 1, QString()},
       {end, QAccessible::CharBoundary, 0, QString()},
@@ -761,75 +872,199 @@ void TestForm1::screenReadersHearTheListsChange() {
   QVERIFY(announcer->size().isEmpty());
 }
 
-// Measured on the drawn controls, in the normal palette and in a black high-contrast
-// one: check-box squares, box borders and focus frames stand out from the window by
-// 3:1; the About window's links read at 4.5:1, in the layout's blue where it reads and
+namespace {
+
+QPalette PaletteOf(std::initializer_list<std::pair<QPalette::ColorRole, QColor>> colours) {
+  QPalette palette;
+  for (const auto& [role, colour] : colours) palette.setColor(role, colour);
+  return palette;
+}
+
+// The colour that stands out most from `ground` among the pixels of `area`.
+QColor Strongest(const QImage& image, const QRect& area, const QColor& ground) {
+  QColor strongest = ground;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (ContrastRatio(image.pixelColor(x, y), ground) > ContrastRatio(strongest, ground))
+        strongest = image.pixelColor(x, y);
+  return strongest;
+}
+
+// The colour most pixels of `area` have: a text's ground.
+QColor Commonest(const QImage& image, const QRect& area) {
+  QHash<QRgb, int> counts;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) ++counts[image.pixel(x, y)];
+  QRgb commonest = 0;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+    if (it.value() > counts.value(commonest)) commonest = it.key();
+  return QColor::fromRgb(commonest);
+}
+
+// Whether a row of the picture is, across most of its width, drawn in colours that
+// stand out from `ground` by 3:1: an underline.
+bool Underlined(const QImage& image, const QColor& ground) {
+  for (int y = image.height() / 2; y < image.height(); ++y) {
+    int drawn = 0;
+    for (int x = 0; x < image.width(); ++x)
+      drawn += ContrastRatio(image.pixelColor(x, y), ground) >= 3;
+    if (drawn >= image.width() * 4 / 5) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(QPalette)
+
+// The desktop's palettes: Qt's own light one, a dark one as qt6ct's "darker" scheme has
+// it, and a black high-contrast one.
+void TestForm1::partsStandOutInEveryPalette_data() {
+  QTest::addColumn<QPalette>("palette");
+  QTest::newRow("default") << QApplication::palette();
+  QTest::newRow("dark") << PaletteOf({{QPalette::WindowText, QColor(0xffffff)},
+                                      {QPalette::Button, QColor(0x424245)},
+                                      {QPalette::Light, QColor(0x979797)},
+                                      {QPalette::Midlight, QColor(0x5e5c5b)},
+                                      {QPalette::Dark, QColor(0x302f2e)},
+                                      {QPalette::Mid, QColor(0x4a4949)},
+                                      {QPalette::Text, QColor(0xffffff)},
+                                      {QPalette::ButtonText, QColor(0xffffff)},
+                                      {QPalette::Base, QColor(0x3d3d3d)},
+                                      {QPalette::Window, QColor(0x222020)},
+                                      {QPalette::Shadow, QColor(0xe7e4e0)},
+                                      {QPalette::Highlight, QColor(0x12608a)},
+                                      {QPalette::HighlightedText, QColor(0xf9f9f9)},
+                                      {QPalette::Link, QColor(0x0986d3)}});
+  QTest::newRow("high contrast") << PaletteOf({{QPalette::Window, QColor(Qt::black)},
+                                               {QPalette::WindowText, QColor(Qt::white)},
+                                               {QPalette::Base, QColor(Qt::black)},
+                                               {QPalette::Text, QColor(Qt::white)},
+                                               {QPalette::Button, QColor(Qt::black)},
+                                               {QPalette::ButtonText, QColor(Qt::white)},
+                                               {QPalette::Light, QColor(Qt::white)},
+                                               {QPalette::Mid, QColor(0x40, 0x40, 0x40)},
+                                               {QPalette::Dark, QColor(0x30, 0x30, 0x30)},
+                                               {QPalette::Highlight, QColor(0x1a, 0x3b, 0x6f)},
+                                               {QPalette::Link, QColor(Qt::yellow)}});
+}
+
+// Measured on the drawn controls in each palette: check-box squares, box borders and
+// every focus indicator stand out from what surrounds them by 3:1, and a focused box's
+// border from an unfocused one's; selected text reads at 4.5:1; the About window's
+// links read at 4.5:1 and are underlined, in the layout's blue where it reads and
 // in the palette's link colour where it does not, with their shadow only on a light face.
 void TestForm1::partsStandOutInEveryPalette() {
-  const QPalette normal = QApplication::palette();
-  QPalette black;
-  for (const auto& [role, colour] : {std::pair{QPalette::Window, QColor(Qt::black)},
-                                     {QPalette::WindowText, QColor(Qt::white)},
-                                     {QPalette::Base, QColor(Qt::black)},
-                                     {QPalette::Text, QColor(Qt::white)},
-                                     {QPalette::Button, QColor(Qt::black)},
-                                     {QPalette::ButtonText, QColor(Qt::white)},
-                                     {QPalette::Light, QColor(Qt::white)},
-                                     {QPalette::Mid, QColor(0x40, 0x40, 0x40)},
-                                     {QPalette::Dark, QColor(0x30, 0x30, 0x30)},
-                                     {QPalette::Highlight, QColor(0x1a, 0x3b, 0x6f)},
-                                     {QPalette::Link, QColor(Qt::yellow)}})
-    black.setColor(role, colour);
+  QFETCH(QPalette, palette);
+  const QPalette before = QApplication::palette();
+  QApplication::setPalette(palette);
+  QCoreApplication::processEvents();
+  const QPalette& shown = QApplication::palette();  // as the program keeps it readable
+  const QColor window = shown.color(QPalette::Window);
   Type(Form1->Edit1, U("мо"));
-  Form1->Button2->click();
-  QVERIFY(QTest::qWaitForWindowExposed(Form2));
-  for (const bool isNormal : {true, false}) {
-    const QPalette& palette = isNormal ? normal : black;
-    QApplication::setPalette(palette);
-    QCoreApplication::processEvents();
-    const QColor window = palette.color(QPalette::Window);
-    const auto standsOut = [&](const QImage& image, QPoint at, double ratio, const char* what) {
-      const double measured = ContrastRatio(image.pixelColor(at), window);
-      QVERIFY2(measured >= ratio, qPrintable(QStringLiteral("%1 on %2: %3:1")
-                                                 .arg(QLatin1String(what), window.name())
-                                                 .arg(measured, 0, 'f', 2)));
-    };
-    QVERIFY(Activate(Form1));
-    Form1->CheckBox1->setFocus(Qt::TabFocusReason);
-    QStyleOptionButton option;
-    option.initFrom(Form1->CheckBox1);
-    option.text = Form1->CheckBox1->text();
-    const QStyle* style = Form1->CheckBox1->style();
-    const QRect square =
-        style->subElementRect(QStyle::SE_CheckBoxIndicator, &option, Form1->CheckBox1);
-    const QRect focus =
-        style->subElementRect(QStyle::SE_CheckBoxFocusRect, &option, Form1->CheckBox1);
-    const QImage box = Form1->CheckBox1->grab().toImage();
-    standsOut(box, QPoint(square.left(), square.center().y()), 3, "check box square");
-    standsOut(box, QPoint(focus.left(), focus.center().y()), 3, "check box focus frame");
-    const QImage list = Form1->Edit2->grab().toImage();
-    standsOut(list, QPoint(0, list.height() / 2), 3, "list border");
-    Form1->Edit1->setFocus();
-    const QImage prefix = Form1->Edit1->grab().toImage();
-    standsOut(prefix, QPoint(0, prefix.height() / 2), 3, "focused box border");
-    standsOut(prefix, QPoint(1, prefix.height() / 2), 3, "focused box border");
+  QVERIFY(Activate(Form1));
 
-    const QImage link = Form2->RxLabel7->grab().toImage();
-    double best = 1;
-    bool blue = false, shadow = false;
-    for (int y = 0; y < link.height(); ++y) {
-      for (int x = 0; x < link.width(); ++x) {
-        const QColor pixel = link.pixelColor(x, y);
-        best = std::max(best, ContrastRatio(pixel, window));
-        blue = blue || pixel == QColor(0, 0, 255);
-        shadow = shadow || pixel == palette.color(QPalette::Light);
-      }
-    }
-    QVERIFY2(best >= 4.5, qPrintable(QString::number(best)));
-    QCOMPARE(blue, isNormal);
-    QCOMPARE(shadow, isNormal);
+  const auto pixel = [](QWidget* w, QPoint at) { return w->grab().toImage().pixelColor(at); };
+  const auto focused = [](QWidget* w) {
+    w->setFocus(Qt::TabFocusReason);
+    return w->grab().toImage();
+  };
+  const auto unfocused = [](QWidget* w) {
+    Form1->CheckBox2->setFocus();
+    return w->grab().toImage();
+  };
+  const auto box = [](const QImage& image, int x) { return QPoint(x, image.height() / 2); };
+  const struct {
+    const char* part;
+    double least;
+    std::function<double()> measured;
+  } parts[] = {
+      {"check box square", 3,
+       [&] {
+         QStyleOptionButton option;
+         option.initFrom(Form1->CheckBox1);
+         const QRect square = Form1->CheckBox1->style()->subElementRect(
+             QStyle::SE_CheckBoxIndicator, &option, Form1->CheckBox1);
+         return ContrastRatio(pixel(Form1->CheckBox1, QPoint(square.left(), square.center().y())),
+                              window);
+       }},
+      {"check box focus frame", 3,
+       [&] {
+         const QImage image = focused(Form1->CheckBox1);
+         QStyleOptionButton option;
+         option.initFrom(Form1->CheckBox1);
+         option.text = Form1->CheckBox1->text();
+         const QRect frame = Form1->CheckBox1->style()->subElementRect(QStyle::SE_CheckBoxFocusRect,
+                                                                       &option, Form1->CheckBox1);
+         return ContrastRatio(image.pixelColor(frame.left(), frame.center().y()), window);
+       }},
+      {"list border", 3,
+       [&] {
+         const QImage image = unfocused(Form1->Edit2);
+         return ContrastRatio(image.pixelColor(box(image, 0)), window);
+       }},
+      {"focused box border, on the window and the box", 3,
+       [&] {
+         const QImage image = focused(Form1->Edit2);
+         const QColor base = shown.color(QPalette::Base);
+         return std::min({ContrastRatio(image.pixelColor(box(image, 0)), window),
+                          ContrastRatio(image.pixelColor(box(image, 1)), base)});
+       }},
+      {"focused box against an unfocused one", 3,
+       [&] {
+         const QImage on = focused(Form1->Edit2), off = unfocused(Form1->Edit2);
+         return std::min(ContrastRatio(on.pixelColor(box(on, 0)), off.pixelColor(box(off, 0))),
+                         ContrastRatio(on.pixelColor(box(on, 1)), off.pixelColor(box(off, 1))));
+       }},
+      {"push button focus, on the button and against the unfocused", 3,
+       [&] {
+         const QImage on = focused(Form1->Button2), off = unfocused(Form1->Button2);
+         const QPoint ring(3, on.height() / 2), face(6, on.height() / 2);
+         return std::min(ContrastRatio(on.pixelColor(ring), on.pixelColor(face)),
+                         ContrastRatio(on.pixelColor(ring), off.pixelColor(ring)));
+       }},
+      {"selected text", 4.5,
+       [&] {
+         const QImage image = focused(Form1->Edit1);  // entered by the keyboard: all selected
+         if (!Form1->Edit1->hasSelectedText()) return 0.0;
+         // The selected pair, short of the caret after it.
+         const int caret = Form1->Edit1->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+         const QRect text = QRect(QPoint(3, 3), QPoint(caret - 3, image.height() - 4));
+         const QColor selection = Commonest(image, text);
+         return ContrastRatio(Strongest(image, text, selection), selection);
+       }},
+      {"link text, underlined", 4.5,
+       [&] {
+         Form1->Button2->click();
+         if (!QTest::qWaitForWindowExposed(Form2)) return 0.0;
+         const QImage image = Form2->RxLabel7->grab().toImage();
+         const bool underline =
+             Underlined(image, window) && !Underlined(Form2->RxLabel5->grab().toImage(), window);
+         const QColor text = Strongest(image, image.rect(), window);
+         // The layout's blue where it reads, and the shadow only on a light face.
+         const bool light = palette == before;
+         bool blue = false, shadow = false;
+         for (int y = 0; y < image.height(); ++y)
+           for (int x = 0; x < image.width(); ++x) {
+             blue = blue || image.pixelColor(x, y) == QColor(0, 0, 255);
+             shadow = shadow || image.pixelColor(x, y) == shown.color(QPalette::Light);
+           }
+         return underline && blue == light && shadow == light ? ContrastRatio(text, window) : 0.0;
+       }},
+      {"link focus frame", 3,
+       [&] {
+         if (!Activate(Form2)) return 0.0;
+         const QImage image = focused(Form2->RxLabel7);
+         return ContrastRatio(image.pixelColor(0, image.height() / 2), window);
+       }},
+  };
+  for (const auto& part : parts) {
+    const double measured = part.measured();
+    QVERIFY2(measured >= part.least, qPrintable(QStringLiteral("%1 on %2: %3:1")
+                                                    .arg(QLatin1String(part.part), window.name())
+                                                    .arg(measured, 0, 'f', 2)));
   }
-  QApplication::setPalette(normal);
+  QApplication::setPalette(before);
 }
 
 void TestForm1::mnemonicsAndEnter() {

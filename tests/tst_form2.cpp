@@ -359,6 +359,8 @@ void TestForm2::firstShownAsIfBuiltAtOnce() {
   QTRY_VERIFY(spy.Seen);
   QCOMPARE(atFirstPaint, labels(eager.get()));
   QVERIFY(pictureAtFirstPaint);
+  // Whichever showed last has the focus on its button, and draws it.
+  for (TForm2* form : {lazy.get(), eager.get()}) form->Button1->clearFocus();
   QCOMPARE(lazy->grab().toImage(), eager->grab().toImage());
 }
 
@@ -456,16 +458,36 @@ void TestForm2::linksByKeyboard() {
   QTest::keyClick(site, Qt::Key_Return, Qt::ControlModifier);
   QCOMPARE(Requests.size(), 3);
   QVERIFY(Form2->isVisible());
+  // Closed with a link focused, it opens again on its own button.
+  Form2->close();
+  QVERIFY(Activate(Form1));
+  Form1->Button2->click();
+  QTRY_COMPARE(QApplication::focusWidget(), Form2->Button1);
 }
 
-// A screen reader reads a dialog named by its title, whose text it reads as it opens;
-// each link once, by its caption, with its address as description and an action that
-// opens it; plain labels as text, the picture by its name.
+// A screen reader reads a dialog named by its title, and its text as it opens, whole,
+// from its description: every label and link in reading order, each address once (a
+// reader reading a dialog's labels itself leaves out links and short labels). Each
+// link by its caption, with its address as description where the caption is not the
+// address, and an action that opens it; labels as paragraphs of that text, the
+// picture by its name.
 void TestForm2::screenReadersReadLinks() {
   Form1->Button2->click();
   QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Form2);
   QCOMPARE(window->role(), QAccessible::Dialog);
   QCOMPARE(window->text(QAccessible::Name), U("О программе..."));
+  const QString page = U(AboutSettings::PageUrl);
+  const QString expected =
+      U("Ларвикс, версия " LARVIKS_VERSION "\n") + U(AboutSettings::CreditLine) +
+      U("\nПрограмма генерирует последовательности\nномерных знаков стандартов 1959-77гг.\n"
+        "Может существенно помочь при составлении\n"
+        "баз данных, он-лайн проектов и т.п. Написана мной для облегчения работы над\n"
+        "сайтом ") +
+      U(AboutSettings::SiteName) + U("\nПривет всем номерникам с ") + U(AboutSettings::ForumName) +
+      U(" и") + U(AboutSettings::GreetingName) + U("\nСтраничка программы -\n") + page;
+  const QString description = window->text(QAccessible::Description);
+  QCOMPARE(description, expected);
+  QCOMPARE(description.count(page), 1);
   const struct {
     TRxLabel* label;
     const char* address;
@@ -478,7 +500,8 @@ void TestForm2::screenReadersReadLinks() {
     QVERIFY(link);
     QCOMPARE(link->role(), QAccessible::Link);
     QCOMPARE(link->text(QAccessible::Name), label->text());
-    QCOMPARE(link->text(QAccessible::Description), U(address));
+    QCOMPARE(link->text(QAccessible::Description),
+             label->text() == U(address) ? QString() : U(address));
     QVERIFY(link->state().focusable);
     QAccessibleActionInterface* actions = link->actionInterface();
     QVERIFY(actions);
@@ -487,11 +510,12 @@ void TestForm2::screenReadersReadLinks() {
     actions->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(Requests, QList<QUrl>{QUrl(U(address))});
   }
-  for (TRxLabel* plain : {Form2->RxLabel2, Form2->RxLabel3, Form2->RxLabel5}) {
-    QAccessibleInterface* text = QAccessible::queryAccessibleInterface(plain);
-    QCOMPARE(text->role(), QAccessible::StaticText);
-    QCOMPARE(text->text(QAccessible::Name), plain->text());
-    QVERIFY(text->actionInterface()->actionNames().isEmpty());
+  for (QWidget* piece : std::initializer_list<QWidget*>{
+           Form2->RxLabel2, Form2->RxLabel3, Form2->RxLabel5, Form2->Label1, Form2->Label8}) {
+    QAccessibleInterface* text = QAccessible::queryAccessibleInterface(piece);
+    QCOMPARE(text->role(), QAccessible::Paragraph);
+    QVERIFY(description.contains(text->text(QAccessible::Name).trimmed()));
+    QVERIFY(!text->actionInterface() || text->actionInterface()->actionNames().isEmpty());
   }
   QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(Form2->Image1);
   QCOMPARE(picture->role(), QAccessible::Graphic);

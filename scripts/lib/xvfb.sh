@@ -1,8 +1,9 @@
 # shellcheck shell=sh
 # Sourced by the scripts and tests that need a real X server of their own.
 # Window titles are matched as regular expressions: escape their dots.
-#   start_xvfb DIR   starts Xvfb on a free display, exports DISPLAY, a private
-#                    XDG_RUNTIME_DIR under DIR and QT_QPA_PLATFORM=xcb
+#   start_xvfb DIR [WxH]  starts Xvfb on a free display (a screen of 1280x1024 or
+#                    WxH), exports DISPLAY, a private XDG_RUNTIME_DIR under DIR
+#                    and QT_QPA_PLATFORM=xcb
 #   stop_xvfb        stops it again, with its window manager (call it from the
 #                    caller's EXIT trap)
 #   start_wm WM DIR  starts the window manager WM (openbox, icewm, fluxbox,
@@ -35,7 +36,7 @@ start_xvfb() {
   # clients: two tests starting at once can never end up on one display.
   # -noreset: the key map set for a test stays when its last client goes.
   : >"$_dir/xvfb.display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -screen 0 "${2:-1280x1024}x24" -dpi 96 -nolisten tcp -noreset \
     3>"$_dir/xvfb.display" >"$_dir/xvfb.log" 2>&1 &
   xvfb_pid=$!
   _tries=0

@@ -2,7 +2,8 @@
 # The Debian packages as a user installs them: the README's install commands as written,
 # in a scratch folder (apt only simulates there, so the machine's packages stay as they
 # are); dpkg -i of both packages over 1.2-1, the one package that held both programs, in
-# a private dpkg root; and lintian, clean of errors, warnings and the hardening tags.
+# a private dpkg root; hardening-check over the installed window; and lintian, clean of
+# errors, warnings and the hardening tags.
 #   deb_install.sh BUILD-DIR SOURCE-DIR DEB-DIR VERSION
 set -eu
 build=$1
@@ -87,6 +88,9 @@ grep -qx /usr/bin/larviks-series "$admin/info/larviks-series.list" ||
   fail "larviks-series does not own /usr/bin/larviks-series"
 grep -qx /usr/bin/larviks-series "$admin/info/larviks.list" &&
   fail "larviks still owns /usr/bin/larviks-series"
+
+# The window's program as installed (series_package.sh checks the command line's).
+"$(dirname "$0")/hardening.sh" "$root/usr/bin/larviks"
 
 # lintian: every tag at every level is printed; errors, warnings, the hardening tags and
 # unneeded sections fail.

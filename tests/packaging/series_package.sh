@@ -73,4 +73,5 @@ expect_eq "changelog's latest entry" \
   "larviks-series ($version-$release) unstable"
 file -b "$root/usr/bin/larviks-series" | grep -q ', stripped' || fail "larviks-series is not stripped"
 "$here/cli_files.sh" "$root/usr" "$root/usr/share/man/man1/larviks-series.1.gz" "$version"
+"$here/hardening.sh" "$root/usr/bin/larviks-series"
 echo "larviks-series package: all checks passed"

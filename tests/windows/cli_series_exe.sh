@@ -78,6 +78,27 @@ same "$work/empty" -f xml
 "$WINE" "$exe" -e windows-1251 --rejected="$work/exe.tsv" <"$work/bytes" >/dev/null 2>&1 || true
 cmp -s "$work/linux.tsv" "$work/exe.tsv" || fail "the rejected lines' files differ"
 
+# A file that would be written while it is read, or by two writers, is refused before
+# anything is written, as on Linux: the input as the rejected file, the output as the
+# rejected file, the input as the output. Windows gives no inodes: its file ids tell.
+printf 'МО\nMO\n' >"$work/in.txt"
+cp "$work/in.txt" "$work/kept.txt"
+refused() {
+  _status=0
+  "$WINE" "$exe" "$@" >>"$work/out.txt" 2>"$work/exe.err" || _status=$?
+  expect_eq "exit status for $*" "$_status" 2
+  cmp -s "$work/in.txt" "$work/kept.txt" || fail "$* wrote into the input"
+}
+: >"$work/out.txt"
+refused --rejected="$work/in.txt" <"$work/in.txt"
+refused --rejected="$work/out.txt" MO </dev/null
+expect_eq "the output as the rejected file" "$(wc -c <"$work/out.txt")" 0
+_status=0
+# shellcheck disable=SC2094 # the point: the program must refuse it
+"$WINE" "$exe" -f csv <"$work/in.txt" >>"$work/in.txt" 2>/dev/null || _status=$?
+expect_eq "exit status with the input as the output" "$_status" 2
+cmp -s "$work/in.txt" "$work/kept.txt" || fail "the input as the output was written into"
+
 # Russian messages and help from the catalogue compiled in, as gettext gives
 # them on Linux; plural forms and the thousands separator included.
 russian() {
