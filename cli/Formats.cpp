@@ -316,7 +316,8 @@ void TSeriesWriter::AppendRows(std::string& out, std::string_view pair,
   if (sql) out.append(form.Insert).append(SqlColumns).append(LineEnd_);
   for (const TKind kind : {TKind::State, TKind::Private}) {
     if (!Writes(kind)) continue;
-    const std::string_view name = kind == TKind::State ? "state" : "private";
+    const std::string_view name =
+        SeriesKindName(kind == TKind::State ? TSeriesKind::State : TSeriesKind::Private);
     for (const std::string& entry : kind == TKind::State
                                         ? StateSeriesEntries(prefix, Options_.Lowercase)
                                         : PrivateSeriesEntries(prefix, Options_.Lowercase)) {
@@ -405,8 +406,7 @@ void TSeriesWriter::WriteCheckHeader() {
 
 void TSeriesWriter::WriteSeries(std::size_t number, const TSeries& series) {
   WriteCheckRow(number, {series.Letters.data(), series.Letters.size()},
-                {series.Pair.data(), series.Pair.size()},
-                series.Kind == TSeriesKind::State ? "state" : "private", {}, {});
+                {series.Pair.data(), series.Pair.size()}, SeriesKindName(series.Kind), {}, {});
 }
 
 void TSeriesWriter::WriteNoSeries(std::string_view where, std::size_t number, std::string_view text,

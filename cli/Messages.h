@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
-#include <string_view>
+
+#include "core/Messages.h"
 
 // Marks a text for the catalogue where it is defined; Tr translates it where used.
 #define N_(text) text
@@ -22,9 +22,8 @@ const char* TrN(const char* one, const char* many, std::uint64_t n);
 // `english` as a text of `context`, for short texts that mean more than one thing.
 const char* TrC(const char* context, const char* english);
 
-// `pattern` with its %s (or, where a translation reorders them, %1$s, %2$s...)
-// replaced by `args` in order; %% is a percent sign.
-std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args);
+// Tr and TrN as a translator, for the texts that the core words (core/Reasons.h).
+const TTranslator& Translator();
 
 // `n` in digits grouped by thousands as the user's language groups them: 9,999,990.
 std::string Grouped(std::uint64_t n);

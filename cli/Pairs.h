@@ -1,5 +1,6 @@
 // What larviks-series takes as a pair, and as a series, is the core's
-// (core/Checks.h); here are the reasons in words, translated.
+// (core/Checks.h), and so is their wording (core/Reasons.h); here it is in
+// the program's language.
 #pragma once
 
 #include <string>

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/Checks.h"
+
 // A reader that stops early (| head) ends the program quietly, as it ends cat.
 void EndQuietlyOnClosedOutput();
 
@@ -101,7 +103,7 @@ class TOutput {
 // not kept: it comes back empty with TooLong set, once its end has been read.
 class TLineReader {
  public:
-  static constexpr std::size_t MaxLine = 256;
+  static constexpr std::size_t MaxLine = MaxCheckedBytes;
 
   // `output` is flushed before every read that may wait, so that what the
   // lines read so far gave reaches the reader first.

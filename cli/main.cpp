@@ -479,9 +479,7 @@ class TRun {
       Writer_.WriteSeries(number, series);
       return;
     }
-    NoSeries(
-        line, number, text, encoding,
-        Explain(verdict.Kind == TRejection::Blank ? TVerdict{TRejection::Length} : verdict, true));
+    NoSeries(line, number, text, encoding, Explain(verdict, true));
   }
 
   // A line or argument that is no series, its text as Windows-1251 has it:

@@ -3,9 +3,10 @@
 # the executable's resources.
 include(GNUInstallDirs)
 
-# Install components, one a Debian package: "series" (larviks-series, cli/) and
-# "window" (the window and its desktop files), the default of every rule that names
-# none. cmake --install --component series|window installs one of them.
+# Install components, one a Debian package: "series" (larviks-series, cli/, with the
+# SQLite extension, db/), "window" (the window and its desktop files), the default of
+# every rule that names none, and "postgresql" (the PostgreSQL extension, db/).
+# cmake --install --component series|window|postgresql installs one of them.
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME window)
 
 # The reverse-DNS id names the desktop entry, the AppStream component and the icon alike.
@@ -73,7 +74,8 @@ function(larviks_xcb_plugin_package out)
 endfunction()
 
 # CPack: the Debian packages, one a component: larviks-series on its own (no Qt, no
-# fonts), and larviks, the window, which depends on it.
+# fonts), larviks, the window, which depends on it, and the PostgreSQL extension for
+# the server it was built against (postgresql-15-larviks).
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/larviks-series
         RENAME copyright COMPONENT series)
 set(CPACK_PACKAGE_NAME "larviks")
@@ -103,8 +105,15 @@ if(NOT WIN32)
   if(TARGET larviks)
     list(APPEND CPACK_COMPONENTS_ALL window window_debian)
   endif()
+  if(LARVIKS_POSTGRESQL_EXTENSION)
+    set(CPACK_COMPONENT_POSTGRESQL_GROUP postgresql_package)
+    set(CPACK_COMPONENT_POSTGRESQL_DEBIAN_GROUP postgresql_package)
+    list(APPEND CPACK_COMPONENTS_ALL postgresql postgresql_debian)
+  endif()
   set(CPACK_DEBIAN_SERIES_PACKAGE_PACKAGE_NAME "larviks-series")
   set(CPACK_DEBIAN_WINDOW_PACKAGE_PACKAGE_NAME "larviks")
+  set(LARVIKS_PG_PACKAGE "postgresql-${LARVIKS_PG_MAJOR}-larviks")
+  set(CPACK_DEBIAN_POSTGRESQL_PACKAGE_PACKAGE_NAME "${LARVIKS_PG_PACKAGE}")
   # 1.2-1 was one package holding both programs; the split ones come after it, so that
   # an upgrade takes larviks-series out of it.
   set(CPACK_DEBIAN_PACKAGE_RELEASE 2)
@@ -135,7 +144,19 @@ Pairs are checked and every rejected line is reported with the reason. The
 output is the window's lists, one series a line, CSV, TSV, JSON Lines or SQL
 that SQLite and PostgreSQL load, in UTF-8 or Windows-1251. Messages and help
 are in Russian under a Russian locale. This package holds the program, its
-manual page, its bash completion and its translations; it needs no Qt.]])
+manual page, its bash completion and its translations, and the SQLite
+extension larviks.so, which checks series inside SQLite; it needs no Qt.]])
+  set(CPACK_DEBIAN_POSTGRESQL_PACKAGE_DESCRIPTION "\
+Soviet number-plate series inside PostgreSQL ${LARVIKS_PG_MAJOR}
+The PostgreSQL extension of Larviks, a tool for people who compile databases
+of Soviet vehicle number plates: CREATE EXTENSION larviks gives the functions
+larviks_check, larviks_kind and larviks_reason, which tell a series' pair and
+kind or why a text is no series, as larviks-series --check-series does, and
+larviks_series and larviks_pairs, which list the 55 series of a pair and the
+pairs of all of them. A catalogue is checked where it lives, and a CHECK
+constraint or a generated column keeps a table clean.")
+  set(CPACK_DEBIAN_POSTGRESQL_PACKAGE_PACKAGE_SECTION database)
+  set(CPACK_DEBIAN_POSTGRESQL_PACKAGE_PACKAGE_DEPENDS "postgresql-${LARVIKS_PG_MAJOR}")
   set(CPACK_DEBIAN_SERIES_PACKAGE_PACKAGE_RECOMMENDS "bash-completion")
   # Until this version larviks-series came in the window's package, which goes on working
   # without its files: Replaces alone, as a Breaks would stop dpkg -i of both packages at
@@ -167,7 +188,16 @@ manual page, its bash completion and its translations; it needs no Qt.]])
   string(REGEX REPLACE "(^|\n)larviks \\(" "\\1larviks-series (" series_changelog
          "${series_changelog}")
   file(WRITE ${LARVIKS_PACKAGING_DIR}/series/changelog.Debian "${series_changelog}\n")
-  foreach(package series window)
+  set(packages series window)
+  if(LARVIKS_POSTGRESQL_EXTENSION)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.postgresql.Debian.in
+                   ${LARVIKS_PACKAGING_DIR}/postgresql/changelog.Debian @ONLY)
+    list(APPEND packages postgresql)
+    install(FILES ${LARVIKS_PACKAGING_DIR}/postgresql/changelog.Debian.gz
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${LARVIKS_PG_PACKAGE}
+            COMPONENT postgresql_debian EXCLUDE_FROM_ALL)
+  endif()
+  foreach(package IN LISTS packages)
     execute_process(COMMAND gzip -9nf ${LARVIKS_PACKAGING_DIR}/${package}/changelog.Debian)
   endforeach()
   install(FILES ${LARVIKS_PACKAGING_DIR}/series/changelog.Debian.gz

@@ -30,6 +30,10 @@ enum class TRejection : unsigned char {
   Count
 };
 
+// The longest line or text that is checked, in bytes: a longer one is refused
+// as TooLong, however long, without being decoded or kept.
+inline constexpr std::size_t MaxCheckedBytes = 256;
+
 struct TVerdict {
   TRejection Kind = TRejection::None;
   std::size_t Position = 0;  // from 1: a character, or for invalid UTF-8 a byte
@@ -45,6 +49,11 @@ using TPair = std::array<char, 2>;
 TVerdict CheckPair(std::string_view text, TEncoding encoding, bool anyPair, TPair& pair);
 
 enum class TSeriesKind : unsigned char { State, Private };
+
+// A kind as tables and columns name it.
+constexpr std::string_view SeriesKindName(TSeriesKind kind) {
+  return kind == TSeriesKind::State ? "state" : "private";
+}
 
 struct TSeries {
   TSeriesKind Kind = TSeriesKind::State;

@@ -77,7 +77,7 @@ class CheckSeries(unittest.TestCase):
             ("МО", "2 characters, not a series"),
             ("М1А", "character 2 is the digit 1, not a letter"),
             ("М\x01А", "character 2 is the control character U+0001"),
-            ("М" * 300, "over 256 bytes"),
+            ("М" * 300, "over 256 bytes, not a series"),
         ]
         stdin = "".join(text + "\n" for text, _ in cases) + "\n  \n"  # blank lines skipped
         code, out, err = run(["--check-series"], stdin)

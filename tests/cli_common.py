@@ -3,6 +3,7 @@ Lines say a table must hold, the lines that SQL and the other formats must carry
 they are, and the database examples of docs/command-line.md and the manual page.
 
 Each test sets PROGRAM from its command line before it runs."""
+import codecs
 import json
 import os
 import subprocess
@@ -12,6 +13,18 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # English messages, whatever the machine's locale.
 ENGLISH = {**{k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANGUAGE"},
            "LC_ALL": "C.UTF-8"}
+
+# Python's cp1251 leaves 0x98 out; the program's codec keeps it as U+0098.
+codecs.register_error("larviks-0x98", lambda e: (
+    ("\x98" if isinstance(e, UnicodeDecodeError) else b"\x98") * (e.end - e.start), e.end))
+
+
+def cp1251(text):
+    return text.encode("cp1251", errors="larviks-0x98")
+
+
+def from_cp1251(data):
+    return data.decode("cp1251", errors="larviks-0x98")
 
 
 def run(args, stdin=b"", env=None, **kwargs):
@@ -80,9 +93,11 @@ HOSTILE_LINE_INPUT = (b"".join(l.encode() + b"\n" for l in HOSTILE_LINES)
 
 
 def docs_examples(tool):
-    """The commands of docs/command-line.md's examples that name `tool`."""
+    """The commands of docs/command-line.md's recipes into a database that name `tool`
+    (the section on the functions inside the databases is the extensions' tests')."""
     with open(os.path.join(HERE, "..", "docs", "command-line.md"), encoding="utf-8") as f:
-        return [l.strip()[2:] for l in f if l.startswith("    $ ") and tool in l]
+        section = f.read().split("\n## Into a database\n")[1].split("\n## ")[0]
+    return [l.strip()[2:] for l in section.splitlines() if l.startswith("    $ ") and tool in l]
 
 
 def manual_examples(tool):

@@ -5,7 +5,6 @@ errors and closed pipes.
 
     cli_series.py PATH-TO-LARVIKS-SERIES TEST-DATA-DIR VERSION [unittest arguments]
 """
-import codecs
 import csv
 import json
 import os
@@ -18,24 +17,11 @@ import tempfile
 import unittest
 
 import cli_common
-from cli_common import run
+from cli_common import cp1251, from_cp1251, run
 
 PROGRAM = ""
 DATA = ""
 HERE = os.path.abspath(__file__)
-
-
-# Python's cp1251 leaves 0x98 out; the program's codec keeps it as U+0098.
-codecs.register_error("larviks-0x98", lambda e: (
-    ("\x98" if isinstance(e, UnicodeDecodeError) else b"\x98") * (e.end - e.start), e.end))
-
-
-def cp1251(text):
-    return text.encode("cp1251", errors="larviks-0x98")
-
-
-def from_cp1251(data):
-    return data.decode("cp1251", errors="larviks-0x98")
 
 
 def final_states():

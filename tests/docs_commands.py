@@ -41,6 +41,18 @@ def install_block_in_packaging_test(_command):
     return "## Install and packages" in script, "deb_install.sh no longer reads the README's block"
 
 
+def section_run_by(test):
+    """The test runs the examples of docs/command-line.md's section on the databases' functions,
+    which tests/support/cli_answers.py reads."""
+    def check(_command):
+        with open(os.path.join(SOURCE, "tests", test), encoding="utf-8") as f:
+            runs = "section_examples(" in f.read()
+        with open(os.path.join(SOURCE, "tests", "support", "cli_answers.py"), encoding="utf-8") as f:
+            reads = "## Inside SQLite and PostgreSQL" in f.read()
+        return runs and reads, f"tests/{test} no longer runs the section's examples"
+    return check
+
+
 def menu_block_in_installer_test(_command):
     """tests/windows/installer.sh runs docs/windows.md's commands that remove wine's menu entry."""
     with open(os.path.join(SOURCE, "tests/windows/installer.sh"), encoding="utf-8") as f:
@@ -50,6 +62,10 @@ def menu_block_in_installer_test(_command):
 
 
 RULES = [
+    # The functions inside the databases, which need the extensions of the build loaded.
+    ("docs/command-line.md", r"^sqlite3 catalogue\.db ", ELSEWHERE, "db_sqlite", section_run_by("db_sqlite.py")),
+    ("docs/command-line.md", r"^psql .*\bcatalogue\b", ELSEWHERE, "db_postgresql",
+     section_run_by("db_postgresql.py")),
     ("README.md", r"^scripts/run\b", NOT_RUN,
      "starts the window and stays; run_needs_display checks its first step, e2e_larviks the program"),
     ("README.md", r"^scripts/test\b", SLOW_RUN, "the whole suite"),

@@ -30,6 +30,12 @@ CASES = [
     ("gui/Edit.cpp", "<resources/AboutSettings.h>", True),
     ("gui/Edit.cpp", '"app/Application.h"', False),
     ("gui/Edit.cpp", "<cli/Pairs.h>", False),
+    ("db/Functions.cpp", '"db/Functions.h"', True),
+    ("db/Functions.cpp", "<core/Reasons.h>", True),
+    ("db/Functions.cpp", '"cli/Pairs.h"', False),
+    ("db/Functions.cpp", "<gui/Edit.h>", False),
+    ("core/Series.cpp", '"db/Functions.h"', False),
+    ("cli/Formats.cpp", "<db/Functions.h>", False),
     ("app/Application.cpp", '"gui/Edit.h"', True),
     ("app/Application.cpp", '"tests/support/Check.h"', False),
 ]

@@ -58,7 +58,7 @@ def cxx(text):
 def main():
     output, pos = sys.argv[1], sys.argv[2:]
     lines = ["// Made by cli/po/catalogue.py from the catalogues in cli/po/: do not edit.",
-             '#include "cli/Catalogues.h"', "", "namespace {", ""]
+             "#include <iterator>", "", '#include "core/Messages.h"', "", "namespace {", ""]
     catalogues = []
     for path in sorted(pos):
         language = os.path.splitext(os.path.basename(path))[0]

@@ -38,6 +38,16 @@ for text in 'Exit status:' '3      reading or writing failed' 'Latin O in place 
   printf '%s\n' "$rendered" | grep -qF -- "$text" || fail "the manual page lacks '$text'"
 done
 
+# The SQLite extension, where the build makes it: where the manual page says, and loaded
+# by the sqlite3 shell (the sanitizers' runtimes first in their builds: LARVIKS_PRELOAD).
+extension=$(cd "$root" && find . -name larviks.so -path '*/larviks-series/*' | sed 's|^\./||')
+if [ -n "$extension" ]; then
+  printf '%s\n' "$rendered" | grep -qF "/usr/$extension" || fail "the manual page does not name /usr/$extension"
+  answer=$(LD_PRELOAD=${LARVIKS_PRELOAD:-} LC_ALL=C.UTF-8 sqlite3 :memory: ".load $root/${extension%.so}" \
+           "SELECT larviks_check('моа'), larviks_reason('МОЫ')") || fail "sqlite3 does not load $extension"
+  expect_eq "the installed extension's answers" "$answer" "МО|Ы is no third letter of a state series"
+fi
+
 # The completion, as bash runs it: words so far, the one under the cursor last.
 completion=$root/share/bash-completion/completions/larviks-series
 # In a folder with a few files, for the file names after a redirection.

@@ -14,6 +14,8 @@ version=$4
 release=${LARVIKS_DEB_RELEASE:?}
 homepage=$5
 here=$(dirname "$0")
+# installed_files as this build fills it in (LARVIKS_INSTALLED_FILES).
+installed_files=${LARVIKS_INSTALLED_FILES:?}
 # shellcheck source=scripts/lib/xvfb.sh
 . "$source/scripts/lib/xvfb.sh"
 
@@ -91,7 +93,7 @@ root=$work/root
 dpkg -x "$deb" "$root"
 # Debian compresses manual pages.
 expect_eq "packaged files" "$(cd "$root" && find . ! -type d | sed 's|^\./||' | sort)" \
-  "$({ sed -n "s|^window |usr/|p" "$here/installed_files" | sed "s/APP_ID/$id/; s|/man/man1/.*\.1$|&.gz|"
+  "$({ sed -n "s|^window |usr/|p" "$installed_files" | sed "s/APP_ID/$id/; s|/man/man1/.*\.1$|&.gz|"
        echo usr/share/doc/larviks/changelog.Debian.gz; } | sort)"
 expect_eq "changelog's latest entry" \
   "$(gzip -dc "$root/usr/share/doc/larviks/changelog.Debian.gz" | head -n 1 | cut -d';' -f1)" \

@@ -10,6 +10,8 @@ id=$3
 allowed=$4
 version=$5
 here=$(dirname "$0")
+# installed_files as this build fills it in (LARVIKS_INSTALLED_FILES).
+installed_files=${LARVIKS_INSTALLED_FILES:?}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -21,15 +23,16 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log" >&2; fail "cmake --install failed"; }
 
 # Nothing more: a stray install rule would ship a test or a benchmark.
-files_of() { sed -n "s/^$1 //p" "$here/installed_files" | sed "s/APP_ID/$id/" | sort; }
+files_of() { sed -n "s/^$1 //p" "$installed_files" | sed "s/APP_ID/$id/" | sort; }
 expect_eq "installed files" "$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort)" \
   "$(files_of '[a-z]*')"
-for component in series window; do
+sed -n 's/^\([a-z]*\) .*/\1/p' "$installed_files" | sort -u >"$work/components"
+while read -r component; do
   cmake --install "$build" --component "$component" --prefix "$work/$component" \
     >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; fail "--component $component"; }
   expect_eq "files of the $component component" \
     "$(cd "$work/$component" && find . ! -type d | sed 's|^\./||' | sort)" "$(files_of "$component")"
-done
+done <"$work/components"
 [ -x "$prefix/bin/larviks" ] || fail "bin/larviks is not executable"
 
 desktop=$prefix/share/applications/$id.desktop

@@ -15,12 +15,14 @@ version=$3
 release=${LARVIKS_DEB_RELEASE:?}
 deb=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
+# installed_files as this build fills it in (LARVIKS_INSTALLED_FILES).
+installed_files=${LARVIKS_INSTALLED_FILES:?}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 expect_eq() { [ "$2" = "$3" ] || fail "$1: expected '$3', got '$2'"; }
-files_of() { sed -n "s/^$1 //p" "$here/installed_files" | sort; }
+files_of() { sed -n "s/^$1 //p" "$installed_files" | sort; }
 
 prefix=$work/prefix
 cmake --install "$build" --component series --prefix "$prefix" >"$work/install.log" 2>&1 ||
@@ -30,12 +32,13 @@ expect_eq "files of the series component" \
 "$here/cli_files.sh" "$prefix" "$prefix/share/man/man1/larviks-series.1" "$version"
 
 if [ -z "$deb" ]; then
-  # A build without the window: its whole install is the command line's, with no
-  # documentation folder of the window's.
+  # A build without the window: its whole install is the command line's and the
+  # PostgreSQL extension's where it has that, with no documentation folder of the window's.
   cmake --install "$build" --prefix "$work/all" >"$work/install.log" 2>&1 ||
     { cat "$work/install.log" >&2; fail "cmake --install failed"; }
   expect_eq "files of the whole install without the window" \
-    "$(cd "$work/all" && find . ! -type d | sed 's|^\./||' | sort)" "$(files_of series)"
+    "$(cd "$work/all" && find . ! -type d | sed 's|^\./||' | sort)" \
+    "$({ files_of series; files_of postgresql; } | sort)"
   cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log" >&2; fail "cpack failed"; }
   deb=$work/out/larviks-series_$version-${release}_$(dpkg --print-architecture).deb
@@ -74,4 +77,11 @@ expect_eq "changelog's latest entry" \
 file -b "$root/usr/bin/larviks-series" | grep -q ', stripped' || fail "larviks-series is not stripped"
 "$here/cli_files.sh" "$root/usr" "$root/usr/share/man/man1/larviks-series.1.gz" "$version"
 "$here/hardening.sh" "$root/usr/bin/larviks-series"
+# The PostgreSQL extension's package, made beside it where the build has the extension.
+if grep -q '^postgresql ' "$installed_files"; then
+  set -- "$(dirname "$deb")"/postgresql-*-larviks_"$version-${release}"_*.deb
+  [ -f "$1" ] || fail "no package of the PostgreSQL extension beside $deb"
+  python3 "$here/postgresql_package.py" "$1" "$version" "$release" "$installed_files" ||
+    fail "the PostgreSQL extension's package"
+fi
 echo "larviks-series package: all checks passed"
