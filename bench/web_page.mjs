@@ -12,8 +12,10 @@
 //   them marks it): the element's markup written by the server
 //   (LarviksSeries.elementHTML, a declarative shadow root) with the script
 //   deferred; the element built by its script, which comes before it as the
-//   README's one-liner has it; and the static page, the same panel and style
-//   sheet written out as plain HTML and CSS;
+//   README's one-liner has it; the static page, the same panel and style
+//   sheet written out as plain HTML and CSS; and that static page with a
+//   script that does nothing in the element's script's place, what a script
+//   there costs before any of its own work;
 // - 1,000 elements on one page, the script deferred or before them, against
 //   1,000 static blocks: navigation to the first contentful paint;
 // - a keystroke: a key's input event to both lists written and laid out;
@@ -69,6 +71,7 @@ const site = process.env.LARVIKS_WEB_SITE ?? join(SourceDir, 'web');
 const { LarviksSeries } = createRequire(import.meta.url)(join(site, 'larviks-series.js'));
 const dir = mkdtempSync(join(tmpdir(), 'larviks-bench-web-'));
 for (const file of ['larviks-series.js', 'page.css', 'icon.png']) copyFileSync(join(site, file), join(dir, file));
+writeFileSync(join(dir, 'nothing.js'), '// a script that does nothing\n');
 
 // The pages, from the standalone one; its policy allows the inline mark and styles by their hashes.
 const hash = (text) => `'sha256-${createHash('sha256').update(text).digest('base64')}'`;
@@ -84,8 +87,10 @@ const standalone = readFileSync(join(site, 'index.html'), 'utf8')
 const element = '<larviks-series></larviks-series>';
 const withoutScript = standalone.replace(deferred, '');
 const block = (inner) => `<div class="host">${inner.replaceAll(' id="', ' data-id="').replaceAll(' for="', ' data-for="')}</div>`;
+const staticPanel = `<div class="host"><style>${staticCss}</style>${panel}</div>${mark}`;
 const pages = {
-  static: withoutScript.replace(element, `<div class="host"><style>${staticCss}</style>${panel}</div>${mark}`),
+  static: withoutScript.replace(element, staticPanel),
+  emptyScript: withoutScript.replace(element, `<script src="nothing.js"></script>${staticPanel}`),
   server: standalone.replace(element, `${LarviksSeries.elementHTML({ value: 'мо' })}${mark}`),
   client: withoutScript.replace(element, `<script src="larviks-series.js"></script><larviks-series value="мо"></larviks-series>${mark}`),
   many: standalone.replace(element, '<larviks-series value="мо"></larviks-series>\n'.repeat(Many)),
@@ -180,7 +185,7 @@ try {
   const browser = await launchBrowser();
   try {
     await timeTo(browser, 'client', 'lists');  // the browser's own code paths warmed once
-    const first = await interleaved(browser, ['static', 'server', 'client'], 'lists');
+    const first = await interleaved(browser, ['static', 'server', 'client', 'emptyScript'], 'lists');
     const many = await interleaved(browser, ['manyStatic', 'many', 'manyBefore'], 'paint');
     const keys = await keystrokes(browser);
     const [product, version] = (await browser.version()).split('/');

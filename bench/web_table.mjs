@@ -15,6 +15,8 @@ const Rows = [
    (b) => against(b.server, b.static), '≤ 1.05×'],
   ['first lists in the DOM, the element built by its script (before it, as the README has it), against the static page',
    (b) => against(b.client, b.static), '≤ 1.3×'],
+  ['the same moment on the static page with a script that does nothing in the element\'s script\'s place, against the static page',
+   (b) => against(b.emptyScript, b.static), ''],
   ['1,000 elements, script deferred: navigation to the first contentful paint, against 1,000 static blocks',
    (b) => against(b.many, b.manyStatic), '≤ 1.5×'],
   ['1,000 elements, script before them', (b) => against(b.manyBefore, b.manyStatic), '≤ 1.5×'],

@@ -11,13 +11,6 @@ export default [
     languageOptions: { sourceType: 'module', globals: { ...globals.browser } },
   },
   {
-    // A fragment of the core's factory (--pre-js): the names it declares
-    // shadow the browser's for the code around it.
-    files: ['web/src/core-scope.js'],
-    languageOptions: { sourceType: 'script', globals: { fetch: 'off', XMLHttpRequest: 'off' } },
-    rules: { 'no-unused-vars': 'off' },
-  },
-  {
     // build.mjs wraps the classic script in a function that hands it the
     // CommonJS module, if any.
     files: ['web/src/classic.js'],

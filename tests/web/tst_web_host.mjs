@@ -421,10 +421,9 @@ test('a reader\'s text spacing reaches inside', () => withSite('<larviks-series 
 // WebAssembly still compiles and starts, and fails on the first cycle.
 function trappingScript() {
   const script = readFileSync(join(SiteDir, 'larviks-series.js'), 'utf8');
-  const exportName = script.match(/_LarviksUpdate=\w+\.(\w+)/)[1];
   // The inlined WebAssembly: base64 text that begins with its magic number.
   const [, base64] = script.match(/"(AGFzbQ[A-Za-z0-9+/=]+)"/);
-  const trapped = trapFunction(Buffer.from(base64, 'base64'), exportName);
+  const trapped = trapFunction(Buffer.from(base64, 'base64'), 'LarviksUpdate');
   return script.replace(base64, trapped.toString('base64'));
 }
 

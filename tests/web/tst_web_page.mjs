@@ -564,7 +564,7 @@ describe('embedding', () => {
   });
 
   // The core compiles as the script runs, so a script after it already sees
-  // the lists; and everything the core defines stays inside its factory.
+  // the lists; and everything the core defines stays inside the script.
   test('the lists are there as the script ends, and it adds only its one name to the page', () => withCustomPage(
     '<larviks-series value="мо"></larviks-series>\n<script src="before.js"></script>' +
     '<script src="larviks-series.js"></script><script src="after.js"></script>', async (session) => {

@@ -1,10 +1,9 @@
 // The page side of the series core: the LarviksSeries functions and the
-// <larviks-series> element. It calls the core's factory once; the rules are
+// <larviks-series> element. It starts the core once; the rules are
 // all in the core, this only moves text between it and the page. It imports
 // anywhere: without a DOM (a server, a test runner) the functions work, the
 // element's markup can be written, and no element is defined.
-import LarviksSeriesCore from 'larviks-series-core';
-import wasmText from 'larviks-series-wasm';
+import { startCore } from './core.js';
 import { Attributes, Labels, Lists, Options, optionAttributes } from './description.js';
 import { BoxLength, escapeHtml, panelTree, toHtml, toNodes } from './panel.js';
 import { Styles } from './styles.js';
@@ -29,27 +28,13 @@ const Text = {
   ClearedEmpty: 'Списки очищены: поле пусто',
 };
 
-// The core compiles its inlined WebAssembly as the factory runs, so an element
-// can show its first lists with the page. What the core would print goes
-// nowhere: a failure reaches the page as each element's message and as the
-// rejection of LarviksSeries.ready.
+// The core compiles and starts as the script runs, so an element can show its
+// first lists with the page. A failure reaches the page as each element's
+// message and as the rejection of LarviksSeries.ready.
 let core = null;
 let coreFailure = null;
-// The WebAssembly's bytes from its base64 text: at once where the browser
-// decodes it, else through atob.
-function wasmBytes() {
-  if (typeof Uint8Array.fromBase64 === 'function') return Uint8Array.fromBase64(wasmText);
-  const text = atob(wasmText);
-  const bytes = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-  return bytes;
-}
 try {
-  core = LarviksSeriesCore({
-    wasmBinary: wasmBytes(),
-    onAbort(what) { coreFailure ??= new Error(String(what)); },
-    printErr() {},
-  });
+  core = startCore();
 } catch (error) {
   coreFailure = error;
 }
@@ -60,7 +45,7 @@ let StateCount = 0;
 // Each option's bit in the core's options, found by its name there.
 let OptionBits = [];
 if (!coreFailure) {
-  StateCount = core._LarviksStateCount();
+  StateCount = core.exports.LarviksStateCount();
   const names = coreText(0).split(' ');
   const unknown = Options.find(({ property }) => !names.includes(property));
   if (unknown) coreFailure = new Error(Text.NoOption + unknown.property);
@@ -90,9 +75,9 @@ function stopped(error) {
 }
 
 function coreText(which) {
-  const at = core._LarviksText(which) >> 1;
-  const length = core._LarviksTextLength(which);
-  return String.fromCharCode.apply(null, core.HEAPU16.subarray(at, at + length));
+  const at = core.exports.LarviksText(which) >> 1;
+  const length = core.exports.LarviksTextLength(which);
+  return String.fromCharCode.apply(null, core.units.subarray(at, at + length));
 }
 
 // Lists with no entries (each its own array: a page may tell them apart).
@@ -100,13 +85,13 @@ const noEntries = () => ({ stateEntries: Object.freeze([]), privateEntries: Obje
 
 // The entries of the lists the last cycle wrote, as the core made them.
 function coreEntries() {
-  const count = core._LarviksEntryCount();
+  const count = core.exports.LarviksEntryCount();
   if (count === 0) return noEntries();
   const text = coreText(4);
-  const at = core._LarviksEntryEnds() >> 2;
+  const at = core.exports.LarviksEntryEnds() >> 2;
   const entries = [];
   let start = 0;
-  for (const end of core.HEAPU32.subarray(at, at + count)) {
+  for (const end of core.words.subarray(at, at + count)) {
     entries.push(text.slice(start, end));
     start = end;
   }
@@ -118,11 +103,11 @@ function coreEntries() {
 // core's own error when it fails, after which the core is gone.
 function runCycle(text, checked) {
   try {
-    const memory = core.HEAPU16;
-    const input = core._LarviksInput() >> 1;
+    const memory = core.units;
+    const input = core.exports.LarviksInput() >> 1;
     for (let i = 0; i < text.length; ++i) memory[input + i] = text.charCodeAt(i);
     const bits = Options.reduce((mask, { property }, i) => (checked[property] ? mask | OptionBits[i] : mask), 0);
-    const rewritten = core._LarviksUpdate(text.length, bits);
+    const rewritten = core.exports.LarviksUpdate(text.length, bits);
     return { prefix: rewritten ? coreText(1) : text, stateSeries: coreText(2), privateSeries: coreText(3), ...coreEntries() };
   } catch (error) {
     failCore(stopped(error));
@@ -166,7 +151,7 @@ async function seriesLists(text, options) {
 function lookAlikeHint(text) {
   const found = [];
   for (const c of new Set(text)) {
-    const cyrillic = c.length === 1 ? core._LarviksLookAlike(c.charCodeAt(0)) : 0;
+    const cyrillic = c.length === 1 ? core.exports.LarviksLookAlike(c.charCodeAt(0)) : 0;
     if (cyrillic) found.push([c, String.fromCharCode(cyrillic)]);
   }
   if (found.length === 0) return '';

@@ -42,13 +42,20 @@ export function panelTree({ value = '', checked = {}, lists = {}, hint = '', liv
     ['p', { id: 'alert', class: 'alert', part: 'alert', role: 'alert', hidden: '' }]];
 }
 
-const attributesOf = (attributes) => Object.entries(attributes).filter(([, value]) => value !== null && value !== false)
-  .map(([name, value]) => [name, value === true ? '' : value]);
+// An attribute's text, or null where it is left out.
+const attributeText = (value) => (value === null || value === false ? null : value === true ? '' : value);
+const attributesOf = (attributes) => Object.entries(attributes)
+  .flatMap(([name, value]) => (attributeText(value) === null ? [] : [[name, attributeText(value)]]));
 
 // Nodes built from attributes and text: nothing is ever parsed as markup.
+// The attributes are read straight from the tree, with no arrays made on the
+// way: a page's first element waits for this.
 export function toNodes(document, [tag, attributes, ...children]) {
   const element = document.createElement(tag);
-  for (const [name, value] of attributesOf(attributes)) element.setAttribute(name, value);
+  for (const name in attributes) {
+    const text = attributeText(attributes[name]);
+    if (text !== null) element.setAttribute(name, text);
+  }
   for (const child of children) element.append(typeof child === 'string' ? child : toNodes(document, child));
   return element;
 }

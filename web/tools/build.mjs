@@ -1,9 +1,8 @@
-// Builds the web script from the core's WebAssembly factory (an ES module
-// that Emscripten emits, its WebAssembly beside it) and web/src: the
-// WebAssembly inlined as base64 text, in a classic script that also loads as a
-// CommonJS module, and the same code as an ES module for browsers' own
-// imports, each minified with its source map.
-//   node web/tools/build.mjs CORE-FACTORY OUTPUT-DIR
+// Builds the web script from the core's WebAssembly (a standalone module that
+// Emscripten emits) and web/src: the WebAssembly inlined as base64 text, in a
+// classic script that also loads as a CommonJS module, and the same code as an
+// ES module for browsers' own imports, each minified with its source map.
+//   node web/tools/build.mjs CORE-WASM OUTPUT-DIR
 // writes OUTPUT-DIR/larviks-series.js, larviks-series.mjs and their maps. The
 // maps' sources are named from web/, where the scripts are committed, and
 // carry their text, so they serve wherever the scripts are copied.
@@ -13,22 +12,25 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const [factory, outDir] = process.argv.slice(2);
-if (!factory || !outDir) throw new Error('usage: build.mjs CORE-FACTORY OUTPUT-DIR');
+const [coreWasm, outDir] = process.argv.slice(2);
+if (!coreWasm || !outDir) throw new Error('usage: build.mjs CORE-WASM OUTPUT-DIR');
 const webDir = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const src = join(webDir, 'src');
-// What each script says of itself at its top.
+// What each script says of itself at its top; then V8's compile hint: nearly
+// every function runs as the first element is made, so Chromium compiles them
+// all as it fetches the script, off the page's thread, in place of one by one
+// on it as each is first called.
 const header = (what, map) => '/* Ларвикс: the <larviks-series> element and the LarviksSeries functions, built\n' +
   `   from the Larviks series core compiled to WebAssembly (inlined below). ${what}\n` +
-  `   Readable source: ${map}. Licence: MIT (Larviks). */`;
+  `   Readable source: ${map}. Licence: MIT (Larviks). */\n//# allFunctionsCalledOnLoad`;
 // The hash by which a page's content-security policy allows the <style> of
 // the element's server-rendered markup, worked out here once.
 const { Styles } = await import(join(src, 'styles.js'));
 const styleHash = `'sha256-${createHash('sha256').update(Styles).digest('base64')}'`;
 
 // The WebAssembly as an import of its own (larviks-series-wasm): the text
-// that element.js decodes and hands to the factory.
-const wasm = readFileSync(resolve(factory).replace(/\.mjs$/, '.wasm')).toString('base64');
+// that core.js decodes and starts.
+const wasm = readFileSync(coreWasm).toString('base64');
 const inlineWasm = {
   name: 'larviks-series-wasm',
   setup(builder) {
@@ -45,7 +47,6 @@ const common = {
   sourcesContent: true,
   legalComments: 'none',
   charset: 'utf8',
-  alias: { 'larviks-series-core': resolve(factory) },
   define: { LARVIKS_STYLE_HASH: JSON.stringify(styleHash) },
   plugins: [inlineWasm],
   write: false,
@@ -76,11 +77,12 @@ for (const [name, options] of builds) {
   for (const file of result.outputFiles) {
     if (file.path.endsWith('.map')) {
       const map = JSON.parse(file.text);
-      // Named as seen from web/: src/element.js; the factory as the build's.
+      // Named as seen from web/: src/element.js; the WebAssembly as the build names it.
       map.sources = map.sources.map((source) => {
         if (source.startsWith('wasm:')) return 'larviks-series-core/larviks-series-core.wasm';
         const path = resolve(outDir, source);
-        return path.startsWith(`${src}/`) ? relative(webDir, path) : `larviks-series-core/${relative(dirname(resolve(factory)), path)}`;
+        if (!path.startsWith(`${src}/`)) throw new Error(`build.mjs: ${source} is not in web/src`);
+        return relative(webDir, path);
       });
       map.file = name;
       writeFileSync(file.path, `${JSON.stringify(map)}\n`);
